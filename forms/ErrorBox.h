@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMessageBox>
+
+// The default error report's box: stop icon, one OK button, the application
+// title as caption. Ctrl+C copies caption and text, as on Windows.
+class TErrorBox : public QMessageBox {
+    Q_OBJECT
+public:
+    TErrorBox(QWidget* parent, const QString& caption, const QString& text);
+
+    // The text Ctrl+C puts on the clipboard.
+    QString CopyText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

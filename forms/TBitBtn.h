@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TButton.h"
+
+#include <QPixmap>
+
+// A button with a glyph left of its caption. Of the close kind ("bkClose") with
+// no caption of its own, it shows 閉じる(&C) and a close glyph, and a click
+// closes the form it sits on.
+class TBitBtn : public TButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Kind READ Kind WRITE SetKind)
+public:
+    explicit TBitBtn(QWidget* parent = nullptr);
+
+    QString Kind() const { return kind_; }
+    void SetKind(const QString& kind);
+
+    const QPixmap& Glyph() const { return glyph_; }
+    const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
+
+    static constexpr int GlyphSize = 18;
+    static constexpr int GlyphSpacing = 4;
+
+    // Where paintEvent puts the glyph and the caption.
+    QRect GlyphRect() const;
+    QRect CaptionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CloseForm();
+
+    QString kind_ = QStringLiteral("bkCustom");
+    QPixmap glyph_;
+    QPixmap disabledGlyph_;
+    QMetaObject::Connection closing_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+// A form loaded from its description. The description is in design units
+// (pixels at 120 pixels per inch, a form text 15 pixels high); Loaded() fits it
+// to the screen. Position "poScreenCenter" opens the form centred on the screen.
+class TForm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Position READ Position WRITE SetPosition)
+public:
+    static constexpr int DesignPixelsPerInch = 120;
+    static constexpr int DesignTextHeight = 15;
+
+    explicit TForm(QWidget* parent = nullptr);
+
+    QString Position() const { return position_; }
+    void SetPosition(const QString& position) { position_ = position; }
+
+    // The window's outer size (frame included), as the description stores it.
+    QSize OuterSize() const { return outerSize_; }
+
+    // The height of "0" in the form's font, measured when the form loaded.
+    int MeasuredTextHeight() const { return measuredTextHeight_; }
+
+protected:
+    // Call once, after the description has been set up.
+    void Loaded();
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ScaleToScreen();
+    void FitOuterSize();
+    void FocusFirstControl();
+
+    QString position_ = QStringLiteral("poDesigned");
+    QSize outerSize_;
+    int measuredTextHeight_ = DesignTextHeight;
+    bool placed_ = false;
+    bool framed_ = false;
+};
+
+// Design-time pixel size of a font: its pixel size, or its point size at the
+// design resolution.
+int DesignPixelSize(const QFont& font);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "TForm.h"
+#include "ui_Fmain.h"
+
+// The main window of mixsum: two mixed numbers, an operator, and their sum or
+// difference in lowest terms.
+class TForm1 : public TForm, private Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    void edtBunboFExit(QObject* Sender);
+    void edtBunboBExit(QObject* Sender);
+    void Button1Click(QObject* Sender);
+};
+
+extern TForm1* Form1;

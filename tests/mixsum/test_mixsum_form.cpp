@@ -1,0 +1,389 @@
+// The mixsum window, driven with the keyboard and the mouse as a user drives it.
+#include "Application.h"
+#include "ErrorBox.h"
+#include "Exceptions.h"
+#include "FormTest.h"
+#include "Fmain.h"
+#include "TBitBtn.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TRadioGroup.h"
+
+#include <QRadioButton>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+const QStringList TabChain{"edtIntF", "edtBunsiF", "edtBunboF", "OpGroup", "edtIntB", "edtBunsiB",
+                           "edtBunboB", "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "Button1"};
+
+struct Operands {
+    QString intF, bunsiF, bunboF;
+    int op; // 0 = ＋, 1 = －
+    QString intB, bunsiB, bunboB;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operands)
+
+class TestMixsumForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+
+    template <class T = QWidget>
+    T* Control(const char* name) const
+    {
+        T* w = form->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    TEdit* Edit(const char* name) const { return Control<TEdit>(name); }
+    QStringList Answer() const
+    {
+        return {Edit("edtIntA")->text(), Edit("edtBunsiA")->text(), Edit("edtBunboA")->text()};
+    }
+
+    // Types the operands box by box in tab order, picks the operator with the
+    // arrow keys, and clicks 計算！ with the mouse.
+    void Enter(const Operands& o)
+    {
+        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
+        Type(o.intF);
+        Press(Qt::Key_Tab);
+        Type(o.bunsiF);
+        Press(Qt::Key_Tab);
+        Type(o.bunboF);
+        Press(Qt::Key_Tab);
+        Press(o.op == 1 ? Qt::Key_Down : Qt::Key_Up);
+        Press(Qt::Key_Tab);
+        Type(o.intB);
+        Press(Qt::Key_Tab);
+        Type(o.bunsiB);
+        Press(Qt::Key_Tab);
+        Type(o.bunboB);
+    }
+    void ClickCalculate() { QTest::mouseClick(Control("Button1"), Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        QVERIFY(ShowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void startState()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("QuorbelVantrelVer.0.001"));
+        const QStringList operands{"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"};
+        const QStringList texts{"0", "0", "1", "0", "0", "1"};
+        for (int i = 0; i < operands.size(); ++i) {
+            TEdit* e = Edit(operands[i].toLatin1().constData());
+            QCOMPARE(e->text(), texts[i]);
+            QVERIFY(!e->isReadOnly());
+        }
+        for (const char* name : {"edtIntA", "edtBunsiA", "edtBunboA"}) {
+            QVERIFY(Edit(name)->text().isEmpty());
+            QVERIFY(Edit(name)->isReadOnly());
+        }
+        auto* group = Control<TRadioGroup>("OpGroup");
+        QCOMPARE(group->title(), QStringLiteral("演算子"));
+        QCOMPARE(group->Items(), QStringList({"＋", "－"}));
+        QCOMPARE(group->ItemIndex(), 0);
+        QCOMPARE(Control<TButton>("Button1")->text(), QStringLiteral("計算！"));
+        QCOMPARE(Control<TBitBtn>("BitBtn1")->text(), QStringLiteral("閉じる(&C)"));
+        QCOMPARE(Control<QLabel>("Label1")->text(), QStringLiteral("＝"));
+        QVERIFY(Control<QLabel>("Label1")->font().bold());
+
+        // The focus starts in the first box, its "0" selected, so typing replaces it.
+        QCOMPARE(FocusedName(), QStringLiteral("edtIntF"));
+        QCOMPARE(Edit("edtIntF")->selectedText(), QStringLiteral("0"));
+        Type("7");
+        QCOMPARE(Edit("edtIntF")->text(), QStringLiteral("7"));
+
+        // Centred on the screen, at the stored outer size.
+        QCOMPARE(form->frameGeometry().size(), QSize(488, 193));
+        const QRect screen = form->screen()->geometry();
+        QCOMPARE(form->frameGeometry().center().x() - screen.center().x(), 0);
+        QCOMPARE(form->frameGeometry().center().y() - screen.center().y(), 0);
+    }
+
+    void layoutIsTheDesignTable()
+    {
+        if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
+            QSKIP("the form font is not 15 pixels high here: the layout is scaled");
+        const struct {
+            const char* name;
+            QRect rect;
+        } table[] = {
+            {"Label1", {320, 48, 32, 30}},    {"Shape1", {64, 60, 57, 5}},      {"Shape2", {256, 60, 57, 5}},
+            {"Shape3", {408, 60, 57, 5}},     {"Label2", {248, 8, 213, 15}},    {"edtIntF", {16, 48, 41, 23}},
+            {"edtBunsiF", {72, 32, 41, 23}},  {"edtBunboF", {72, 72, 41, 23}},  {"OpGroup", {136, 32, 57, 65}},
+            {"edtIntB", {208, 48, 41, 23}},   {"edtBunsiB", {264, 32, 41, 23}}, {"edtBunboB", {264, 72, 41, 23}},
+            {"edtIntA", {360, 48, 41, 23}},   {"edtBunsiA", {416, 32, 41, 23}}, {"edtBunboA", {416, 72, 41, 23}},
+            {"BitBtn1", {88, 120, 113, 33}},  {"Button1", {272, 120, 115, 33}},
+        };
+        QCOMPARE(Control<QLabel>("Label1")->font().pixelSize(), 30);
+        QStringList created;
+        for (QObject* child : form->children())
+            if (child->isWidgetType())
+                created << child->objectName();
+        QStringList expected;
+        for (const auto& row : table) {
+            QCOMPARE(Control(row.name)->geometry(), row.rect);
+            expected << row.name;
+        }
+        QCOMPARE(created, expected);
+        // The credit fits its place.
+        auto* credit = Control<QLabel>("Label2");
+        QVERIFY(credit->fontMetrics().horizontalAdvance(credit->text()) <= 213);
+    }
+
+    void tabChainFollowsTheTable()
+    {
+        QStringList forward;
+        for (int i = 0; i < TabChain.size(); ++i) {
+            forward << FocusedName();
+            Press(Qt::Key_Tab);
+        }
+        QCOMPARE(forward, TabChain);
+        QCOMPARE(FocusedName(), TabChain.first());
+        QStringList backward;
+        for (int i = 0; i < TabChain.size(); ++i) {
+            Press(Qt::Key_Backtab);
+            backward.prepend(FocusedName());
+        }
+        QCOMPARE(backward, TabChain);
+        // Entering a box by keyboard selects all of it; the read-only answer boxes too.
+        Press(Qt::Key_Tab);
+        QCOMPARE(Edit("edtBunsiF")->selectedText(), QStringLiteral("0"));
+    }
+
+    void guardTurnsBareZeroIntoOne_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("first denominator 0, left by Tab") << "edtBunboF" << "0" << false << "1";
+        QTest::newRow("second denominator 0, left by Tab") << "edtBunboB" << "0" << false << "1";
+        QTest::newRow("first denominator 0, left by pressing 計算！") << "edtBunboF" << "0" << true << "1";
+        QTest::newRow("second denominator 0, left by pressing 計算！") << "edtBunboB" << "0" << true << "1";
+        QTest::newRow("00 stays") << "edtBunboB" << "00" << false << "00";
+        QTest::newRow("-0 stays") << "edtBunboF" << "-0" << false << "-0";
+        QTest::newRow("+0 stays") << "edtBunboF" << "+0" << true << "+0";
+        QTest::newRow("blank then 0 stays") << "edtBunboB" << " 0" << false << " 0";
+        QTest::newRow("a numerator 0 is no denominator") << "edtBunsiF" << "0" << false << "0";
+    }
+    void guardTurnsBareZeroIntoOne()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, byMouse);
+        QFETCH(QString, after);
+        TypeInto(Edit(box.toLatin1().constData()), typed);
+        if (byMouse) {
+            ClickCalculate();
+        } else {
+            Press(Qt::Key_Tab);
+        }
+        QCOMPARE(Edit(box.toLatin1().constData())->text(), after);
+    }
+
+    void guardWaitsWhileTheFocusIsAway()
+    {
+        TypeInto(Edit("edtBunboF"), "0");
+        // Another program becomes active: the focus leaves the window, not the box.
+        QWidget other;
+        QVERIFY(ShowActive(&other));
+        QCOMPARE(Edit("edtBunboF")->text(), QStringLiteral("0"));
+        QVERIFY(ShowActive(form.get()));
+        QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
+        // An error box over the window does not leave the box either.
+        WithModalBoxes([] { Application->ShowException(EConvertError("x")); });
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
+        QCOMPARE(Edit("edtBunboF")->text(), QStringLiteral("0"));
+        // A click on a label or the bare form takes no focus.
+        QTest::mouseClick(Control("Label2"), Qt::LeftButton);
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(5, 180));
+        QCOMPARE(Edit("edtBunboF")->text(), QStringLiteral("0"));
+        // A click into another box does.
+        QTest::mouseClick(Edit("edtIntB"), Qt::LeftButton);
+        QCOMPARE(Edit("edtBunboF")->text(), QStringLiteral("1"));
+        // The mouse only places the caret.
+        QVERIFY(!Edit("edtIntB")->hasSelectedText());
+    }
+
+    void calculates_data()
+    {
+        QTest::addColumn<Operands>("o");
+        QTest::addColumn<QStringList>("shown");
+        // Positive answers show the whole part when positive, the fraction when its
+        // numerator is.
+        QTest::newRow("1 2/3 + 1/4 = 1 11/12") << Operands{"1", "2", "3", 0, "0", "1", "4"} << QStringList{"1", "11", "12"};
+        QTest::newRow("1/2 + 1/2 = 1, no fraction") << Operands{"0", "1", "2", 0, "0", "1", "2"} << QStringList{"1", "", ""};
+        QTest::newRow("0 + 0 shows nothing") << Operands{"0", "0", "1", 0, "0", "0", "1"} << QStringList{"", "", ""};
+        QTest::newRow("1/6 + 1/4 = 5/12, no whole part") << Operands{"0", "1", "6", 0, "0", "1", "4"} << QStringList{"", "5", "12"};
+        QTest::newRow("3 1/4 - 1 1/2 = 1 3/4") << Operands{"3", "1", "4", 1, "1", "1", "2"} << QStringList{"1", "3", "4"};
+        QTest::newRow("2 1/3 - 1 2/3 = 2/3") << Operands{"2", "1", "3", 1, "1", "2", "3"} << QStringList{"", "2", "3"};
+        QTest::newRow("1 1/00 + 1 1/3 = 2 1/3: no fraction behind a zero denominator")
+            << Operands{"1", "1", "00", 0, "1", "1", "3"} << QStringList{"2", "1", "3"};
+        QTest::newRow("blanks before digits, hex and signs convert") << Operands{"  1", "$2", "+3", 0, "-0", "1", "$4"}
+                                                                     << QStringList{"1", "11", "12"};
+        // Negative answers show their value, both parts carrying the sign.
+        QTest::newRow("1 1/3 - 1 1/2 = -1/6") << Operands{"1", "1", "3", 1, "1", "1", "2"} << QStringList{"", "-1", "6"};
+        QTest::newRow("1 - 2 = -1") << Operands{"1", "0", "1", 1, "2", "0", "1"} << QStringList{"-1", "", ""};
+        QTest::newRow("1 - 2 1/2 = -1 1/2") << Operands{"1", "0", "1", 1, "2", "1", "2"} << QStringList{"-1", "-1", "2"};
+        QTest::newRow("a negative whole part with its fraction: -3 + 1/4 = -2 3/4")
+            << Operands{"-3", "0", "1", 0, "0", "1", "4"} << QStringList{"-2", "-3", "4"};
+        QTest::newRow("a negative denominator: 1/-2 + 1/4 = -1/4") << Operands{"0", "1", "-2", 0, "0", "1", "4"}
+                                                                   << QStringList{"", "-1", "4"};
+    }
+    void calculates()
+    {
+        QFETCH(Operands, o);
+        QFETCH(QStringList, shown);
+        BeepRecorder beeper;
+        Enter(o);
+        ClickCalculate();
+        QCOMPARE(Answer(), shown);
+        QCOMPARE(beeper.beeps, std::vector<unsigned>{0});
+        QCOMPARE(Control<TRadioGroup>("OpGroup")->ItemIndex(), o.op);
+    }
+
+    void answerBoxesEmptyBeforeEachAnswer()
+    {
+        Enter({"1", "2", "3", 0, "0", "1", "4"});
+        ClickCalculate();
+        QCOMPARE(Answer(), QStringList({"1", "11", "12"}));
+        Enter({"0", "1", "2", 0, "0", "1", "2"});
+        ClickCalculate();
+        QCOMPARE(Answer(), QStringList({"1", "", ""}));
+    }
+
+    void reportsErrors_data()
+    {
+        QTest::addColumn<QStringList>("texts"); // IntF, BunsiF, BunboF, IntB, BunsiB, BunboB
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << QStringList{"abc", "0", "1", "0", "0", "1"} << "'abc' は整数ではありません.";
+        QTest::newRow("an empty numerator") << QStringList{"0", "", "1", "0", "0", "1"} << "'' は整数ではありません.";
+        QTest::newRow("leading blanks are part of the text") << QStringList{"0", "0", "1", "  1.5", "0", "1"}
+                                                             << "'  1.5' は整数ではありません.";
+        QTest::newRow("full-width digits") << QStringList{"0", "0", "１", "0", "0", "1"} << "'１' は整数ではありません.";
+        QTest::newRow("the second whole part is read before the first denominator")
+            << QStringList{"0", "0", "x", "y", "0", "1"} << "'y' は整数ではありません.";
+        QTest::newRow("the second denominator is read before the first numerator")
+            << QStringList{"0", "p", "1", "0", "0", "q"} << "'q' は整数ではありません.";
+        QTest::newRow("the first numerator is read before the second")
+            << QStringList{"0", "m", "1", "0", "n", "1"} << "'m' は整数ではありません.";
+        QTest::newRow("a whole part too large to add") << QStringList{"2147483647", "0", "1", "1", "0", "1"}
+                                                      << "整数のｵｰﾊﾞｰﾌﾛｰ.";
+    }
+    void reportsErrors()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, message);
+        // An answer first, so that emptying the answer boxes shows.
+        Enter({"1", "2", "3", 0, "0", "1", "4"});
+        ClickCalculate();
+        QCOMPARE(Answer(), QStringList({"1", "11", "12"}));
+
+        const char* boxes[] = {"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"};
+        for (int i = 0; i < 6; ++i)
+            TypeInto(Edit(boxes[i]), texts[i]);
+        Control("Button1")->setFocus(Qt::TabFocusReason);
+        BeepRecorder beeper;
+        const auto seen = WithModalBoxes([&] { ClickCalculate(); });
+        QCOMPARE(int(seen.size()), 1);
+        QCOMPARE(seen[0].text, message);
+        QCOMPARE(seen[0].title, Application->Title());
+        QCOMPARE(seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(seen[0].buttons, QStringList{"OK"});
+        QVERIFY(seen[0].applicationModal);
+        QCOMPARE(Answer(), QStringList({"", "", ""}));
+        QVERIFY(beeper.beeps.empty());
+        // The window is as the handler left it: active, focus on the button,
+        // the operands untouched, the button not left pressed.
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(FocusedName(), QStringLiteral("Button1"));
+        QVERIFY(!Control<TButton>("Button1")->isDown());
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(Edit(boxes[i])->text(), texts[i]);
+    }
+
+    void longTextHasItsOwnMessage()
+    {
+        const QString shortEnough(4073, u'9');
+        const QString tooLong(4074, u'9');
+        for (const QString& text : {shortEnough, tooLong}) {
+            Edit("edtIntF")->setText(text); // typing 4000 keys adds nothing to this test
+            const auto seen = WithModalBoxes([&] { ClickCalculate(); });
+            QCOMPARE(int(seen.size()), 1);
+            QCOMPARE(seen[0].text, text == tooLong ? QStringLiteral("結果が 4096 文字以上あります.")
+                                                   : u'\'' + text + QStringLiteral("' は整数ではありません."));
+        }
+    }
+
+    void keyboardClicks()
+    {
+        BeepRecorder beeper;
+        // Enter in an edit box clicks nothing: there is no default button.
+        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
+        Type("5");
+        Press(Qt::Key_Return);
+        Press(Qt::Key_Enter);
+        QVERIFY(beeper.beeps.empty());
+        QVERIFY(Edit("edtIntA")->text().isEmpty());
+        // Space and Enter click the focused button.
+        Control("Button1")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Space);
+        QCOMPARE(Edit("edtIntA")->text(), QStringLiteral("5"));
+        Press(Qt::Key_Return);
+        QCOMPARE(beeper.beeps.size(), size_t(2));
+        QVERIFY(form->isVisible());
+    }
+
+    void closes_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("clicking 閉じる") << 0;
+        QTest::newRow("Alt+C in an edit box") << 1;
+        QTest::newRow("C alone on a focused button") << 2;
+        QTest::newRow("C alone on the operator group") << 3;
+        QTest::newRow("Space on the focused close button") << 4;
+        QTest::newRow("the window's close box") << 5;
+    }
+    void closes()
+    {
+        QFETCH(int, how);
+        switch (how) {
+        case 0: QTest::mouseClick(Control("BitBtn1"), Qt::LeftButton); break;
+        case 1: Edit("edtBunsiB")->setFocus(); Press(Qt::Key_C, Qt::AltModifier); break;
+        case 2: Control("Button1")->setFocus(); Press(Qt::Key_C); break;
+        case 3: Control<TRadioGroup>("OpGroup")->Button(0)->setFocus(); Press(Qt::Key_C); break;
+        case 4: Control("BitBtn1")->setFocus(); Press(Qt::Key_Space); break;
+        case 5: form->windowHandle()->close(); break;
+        }
+        QTRY_VERIFY(!form->isVisible());
+    }
+
+    void letterCInABoxIsText()
+    {
+        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_C);
+        Edit("edtIntA")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_C);
+        QTest::qWait(200);
+        QVERIFY(form->isVisible());
+        QCOMPARE(Edit("edtIntF")->text(), QStringLiteral("c"));
+    }
+};
+
+FORM_TEST_MAIN(TestMixsumForm)
+#include "test_mixsum_form.moc"

@@ -1,0 +1,110 @@
+#include "FormTest.h"
+
+#include "MessageBeep.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+void PrepareFormTest()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool ShowActive(QWidget* form)
+{
+    form->show();
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form);
+}
+
+QWidget* Focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString FocusedName()
+{
+    QWidget* w = Focused();
+    if (!w)
+        return QStringLiteral("(none)");
+    // A radio button stands for its group.
+    if (qobject_cast<QAbstractButton*>(w) && w->objectName().isEmpty() && w->parentWidget())
+        return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
+void Type(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* w = Focused();
+        if (!w)
+            return;
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(w, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget* w = Focused())
+        QTest::keyClick(w, key, modifiers);
+}
+
+void TypeInto(QWidget* box, const QString& text)
+{
+    box->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    if (text.isEmpty())
+        Press(Qt::Key_Delete);
+    else
+        Type(text);
+}
+
+std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
+                                    const std::function<void(QMessageBox*)>& inBox)
+{
+    std::vector<SeenBox> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("seen").toBool())
+            return;
+        box->setProperty("seen", true);
+        SeenBox s;
+        s.title = box->windowTitle();
+        s.text = box->text();
+        s.icon = box->icon();
+        for (QAbstractButton* b : box->buttons())
+            s.buttons << b->text();
+        s.applicationModal = box->windowModality() == Qt::ApplicationModal;
+        seen.push_back(s);
+        if (inBox)
+            inBox(box);
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+BeepRecorder::BeepRecorder()
+{
+    SetMessageBeepHook([this](unsigned type) { beeps.push_back(type); });
+}
+
+BeepRecorder::~BeepRecorder()
+{
+    SetMessageBeepHook(nullptr);
+}

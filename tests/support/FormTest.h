@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Widget tests run inside the programs' own application object, on Qt's
+// offscreen platform unless the environment names another.
+void PrepareFormTest();
+
+#define FORM_TEST_MAIN(TestClass)                      \
+    int main(int argc, char** argv)                    \
+    {                                                  \
+        PrepareFormTest();                             \
+        TApplication app(argc, argv);                  \
+        TestClass test;                                \
+        return QTest::qExec(&test, argc, argv);        \
+    }
+
+// Shows a form and waits until it is the active window.
+bool ShowActive(QWidget* form);
+
+// Keys for whatever has the keyboard focus, as a user types them. Non-ASCII text
+// goes as text-only key events (QTest::keyClicks asserts on it).
+void Type(const QString& text);
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+QWidget* Focused();
+QString FocusedName();
+
+// Replaces a box's text the way a user does: Tab into it would select it all;
+// here the box is entered by keyboard focus, its text selected and typed over.
+void TypeInto(QWidget* box, const QString& text);
+
+// A modal box as the user saw it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool applicationModal = false;
+};
+
+// Runs action, which may open modal message boxes; each is read, then
+// inBox (if given) runs while it is open, then its OK button is clicked.
+std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
+                                    const std::function<void(QMessageBox*)>& inBox = {});
+
+// Records every MessageBeep while it lives.
+class BeepRecorder {
+public:
+    BeepRecorder();
+    ~BeepRecorder();
+    std::vector<unsigned> beeps;
+};
