@@ -37,16 +37,10 @@ class TestMixsumForm : public QObject {
     template <class T = QWidget>
     T* Control(const char* name) const
     {
-        T* w = form->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return Find<T>(form.get(), QLatin1String(name));
     }
     TEdit* Edit(const char* name) const { return Control<TEdit>(name); }
-    QStringList Answer() const
-    {
-        return {Edit("edtIntA")->text(), Edit("edtBunsiA")->text(), Edit("edtBunboA")->text()};
-    }
+    QStringList Answer() const { return Texts(form.get(), {"edtIntA", "edtBunsiA", "edtBunboA"}); }
 
     // Types the operands box by box in tab order, picks the operator with the
     // arrow keys, and clicks 計算！ with the mouse.

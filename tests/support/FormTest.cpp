@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +13,37 @@ void PrepareFormTest()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QStringList Texts(const QWidget* form, const QStringList& boxes)
+{
+    QStringList texts;
+    for (const QString& name : boxes)
+        texts << Find<QLineEdit>(form, name)->text();
+    return texts;
+}
+
+void CloseStrayBoxes()
+{
+    static QTimer watchdog;
+    static QPointer<QWidget> seen;
+    static int ticks = 0;
+    watchdog.setInterval(500);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box != seen) {
+            seen = box;
+            ticks = 0;
+            return;
+        }
+        if (++ticks >= 4) {
+            qWarning("closing a modal box no test step expected: %s", qPrintable(box->windowTitle()));
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                qWarning("  its text: %s", qPrintable(message->text()));
+            box->close();
+        }
+    });
+    watchdog.start();
 }
 
 bool ShowActive(QWidget* form)

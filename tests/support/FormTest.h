@@ -13,15 +13,32 @@ class QWidget;
 // Widget tests run inside the programs' own application object, on Qt's
 // offscreen platform unless the environment names another.
 void PrepareFormTest();
+// A modal box that no test step expects would wait for a user forever: it is
+// reported and closed, so the test goes on to fail on what it checks.
+void CloseStrayBoxes();
 
 #define FORM_TEST_MAIN(TestClass)                      \
     int main(int argc, char** argv)                    \
     {                                                  \
         PrepareFormTest();                             \
         TApplication app(argc, argv);                  \
+        CloseStrayBoxes();                             \
         TestClass test;                                \
         return QTest::qExec(&test, argc, argv);        \
     }
+
+// A control of a form, by name; a missing one ends the test run.
+template <class T = QWidget>
+T* Find(const QWidget* form, const QString& name)
+{
+    T* w = form->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+// The texts of the named edit boxes.
+QStringList Texts(const QWidget* form, const QStringList& boxes);
 
 // Shows a form and waits until it is the active window.
 bool ShowActive(QWidget* form);
