@@ -90,26 +90,14 @@ private slots:
     {
         if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
             QSKIP("the form font is not 15 pixels high here: the layout is scaled");
-        const struct {
-            const char* name;
-            QRect rect;
-        } table[] = {
+        QCOMPARE(PlacementsOf(form.get()), Placements({
             {"Shape1", {48, 72, 49, 1}},      {"Shape2", {208, 72, 49, 1}},     {"Label1", {264, 64, 15, 15}},
             {"Shape3", {328, 72, 49, 1}},     {"Label2", {184, 8, 195, 15}},    {"edtIntF", {8, 56, 33, 23}},
             {"edtBunsiF", {56, 40, 33, 23}},  {"edtBunboF", {56, 80, 33, 23}},  {"edtIntB", {168, 56, 33, 23}},
             {"edtBunsiB", {216, 40, 33, 23}}, {"edtBunboB", {216, 80, 33, 23}}, {"rgAct", {104, 40, 57, 57}},
             {"Button1", {136, 120, 113, 33}}, {"edtIntA", {288, 56, 33, 23}},   {"edtBunsiA", {336, 40, 33, 23}},
             {"edtBunboA", {336, 80, 33, 23}}, {"BitBtn1", {272, 120, 97, 33}},  {"Button2", {40, 120, 75, 33}},
-        };
-        QStringList created, expected;
-        for (QObject* child : form->children())
-            if (child->isWidgetType())
-                created << child->objectName();
-        for (const auto& row : table) {
-            QCOMPARE(Control(row.name)->geometry(), row.rect);
-            expected << row.name;
-        }
-        QCOMPARE(created, expected);
+        }));
         // One-pixel black lines: the shapes' default white brush is covered by the pen.
         QImage bar = Control("Shape1")->grab().toImage();
         QCOMPARE(bar.height(), 1);

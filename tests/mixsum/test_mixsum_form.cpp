@@ -111,28 +111,15 @@ private slots:
     {
         if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
             QSKIP("the form font is not 15 pixels high here: the layout is scaled");
-        const struct {
-            const char* name;
-            QRect rect;
-        } table[] = {
+        QCOMPARE(PlacementsOf(form.get()), Placements({
             {"Label1", {320, 48, 32, 30}},    {"Shape1", {64, 60, 57, 5}},      {"Shape2", {256, 60, 57, 5}},
             {"Shape3", {408, 60, 57, 5}},     {"Label2", {248, 8, 213, 15}},    {"edtIntF", {16, 48, 41, 23}},
             {"edtBunsiF", {72, 32, 41, 23}},  {"edtBunboF", {72, 72, 41, 23}},  {"OpGroup", {136, 32, 57, 65}},
             {"edtIntB", {208, 48, 41, 23}},   {"edtBunsiB", {264, 32, 41, 23}}, {"edtBunboB", {264, 72, 41, 23}},
             {"edtIntA", {360, 48, 41, 23}},   {"edtBunsiA", {416, 32, 41, 23}}, {"edtBunboA", {416, 72, 41, 23}},
             {"BitBtn1", {88, 120, 113, 33}},  {"Button1", {272, 120, 115, 33}},
-        };
+        }));
         QCOMPARE(Control<QLabel>("Label1")->font().pixelSize(), 30);
-        QStringList created;
-        for (QObject* child : form->children())
-            if (child->isWidgetType())
-                created << child->objectName();
-        QStringList expected;
-        for (const auto& row : table) {
-            QCOMPARE(Control(row.name)->geometry(), row.rect);
-            expected << row.name;
-        }
-        QCOMPARE(created, expected);
         // The credit fits its place.
         auto* credit = Control<QLabel>("Label2");
         QVERIFY(credit->fontMetrics().horizontalAdvance(credit->text()) <= 213);

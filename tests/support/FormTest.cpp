@@ -15,6 +15,30 @@ void PrepareFormTest()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+namespace {
+QString Placed(const QString& name, const QRect& r)
+{
+    return QStringLiteral("%1 %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
+
+QStringList Placements(std::initializer_list<Placement> table)
+{
+    QStringList placed;
+    for (const Placement& p : table)
+        placed << Placed(QLatin1String(p.name), p.rect);
+    return placed;
+}
+
+QStringList PlacementsOf(const QWidget* form)
+{
+    QStringList placed;
+    for (const QObject* child : form->children())
+        if (child->isWidgetType())
+            placed << Placed(child->objectName(), static_cast<const QWidget*>(child)->geometry());
+    return placed;
+}
+
 QStringList Texts(const QWidget* form, const QStringList& boxes)
 {
     QStringList texts;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -36,6 +38,15 @@ T* Find(const QWidget* form, const QString& name)
         qFatal("no control %s", qPrintable(name));
     return w;
 }
+
+// A control's place in a form, written "name left,top widthxheight".
+struct Placement {
+    const char* name;
+    QRect rect;
+};
+QStringList Placements(std::initializer_list<Placement> table);
+// The form's controls, in the order they were created, with their places.
+QStringList PlacementsOf(const QWidget* form);
 
 // The texts of the named edit boxes.
 QStringList Texts(const QWidget* form, const QStringList& boxes);
