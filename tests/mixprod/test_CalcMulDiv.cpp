@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <numeric>
 #include <ostream>
 #include <random>
@@ -10,24 +9,15 @@
 #include <variant>
 
 #include "CalcMulDiv.h"
+#include "ExactFraction.h"
 #include "Exceptions.h"
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+using namespace exactfraction;
+
 constexpr std::int32_t kMul = 0;
 constexpr std::int32_t kDiv = 1;
-
-struct Mixed {
-    std::int32_t whole, num, den;
-    bool operator==(const Mixed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Mixed& m)
-{
-    return os << m.whole << ' ' << m.num << '/' << m.den;
-}
 
 enum class Fails { DivByZero, Overflow };
 
@@ -118,46 +108,6 @@ INSTANTIATE_TEST_SUITE_P(Mixprod, CalcMulDivGives, testing::ValuesIn(kProducts),
 
 // --- property: every answer has the exact value ---------------------------
 
-__extension__ typedef __int128 Int128;
-
-// A rational in lowest terms with a positive denominator.
-struct Fraction {
-    Int128 p, q;
-    bool operator==(const Fraction&) const = default;
-};
-
-std::string ToString(Int128 v)
-{
-    if (v < 0)
-        return "-" + ToString(-v);
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-        v /= 10;
-    } while (v != 0);
-    return digits;
-}
-
-std::ostream& operator<<(std::ostream& os, const Fraction& x)
-{
-    return os << ToString(x.p) << '/' << ToString(x.q);
-}
-
-Fraction Reduced(Int128 p, Int128 q)
-{
-    if (q < 0) {
-        p = -p;
-        q = -q;
-    }
-    Int128 a = p < 0 ? -p : p, b = q;
-    while (b != 0) {
-        const Int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return {p / a, q / a};
-}
-
 // An operand with a 0 in either fraction field is a plain whole number.
 Fraction OperandValue(const Mixed& m)
 {
@@ -172,29 +122,6 @@ Fraction AnswerValue(const Mixed& m)
     if (m.den == 0)
         return {m.whole, 1};
     return Reduced(Int128{m.whole} * m.den + m.num, m.den);
-}
-
-std::int32_t Operand(std::mt19937& rng)
-{
-    auto in = [&](std::int32_t lo, std::int32_t hi) {
-        return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
-    };
-    switch (in(0, 7)) {
-    case 0: return 0;
-    case 1:
-    case 2: return in(-12, 12);
-    case 3: return in(kMax - 2, kMax);
-    case 4: return in(kMin, kMin + 2);
-    case 5: return (in(0, 1) ? 1 : -1) * ((1 << in(0, 30)) + in(-1, 1));
-    case 6: return in(-70000, 70000);
-    default: return in(kMin, kMax);
-    }
-}
-
-bool IsSmall(const Mixed& m)
-{
-    auto small = [](std::int32_t v) { return v >= -100 && v <= 100; };
-    return small(m.whole) && small(m.num) && small(m.den);
 }
 
 TEST(CalcMulDivProperty, EveryAnswerIsExactAndInLowestTerms)
@@ -229,7 +156,7 @@ TEST(CalcMulDivProperty, EveryAnswerIsExactAndInLowestTerms)
             ASSERT_TRUE(zeroDivisor) << operands() << " raised a division by zero";
         } catch (const EIntOverflow&) {
             ASSERT_FALSE(zeroDivisor && !divisorOverflows) << operands() << " overflowed instead of dividing by zero";
-            ASSERT_FALSE(IsSmall(f) && IsSmall(b)) << operands() << " overflowed";
+            ASSERT_FALSE(IsSmall(f, 100) && IsSmall(b, 100)) << operands() << " overflowed";
         } catch (const Exception& e) {
             FAIL() << operands() << " raised " << e.what();
         }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -11,25 +10,16 @@
 #include <variant>
 
 #include "CalcAddSub.h"
+#include "ExactFraction.h"
 #include "Exceptions.h"
 #include "Gcd.h"
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+using namespace exactfraction;
+
 constexpr std::int32_t kAdd = 0;
 constexpr std::int32_t kSub = 1;
-
-struct Mixed {
-    std::int32_t whole, num, den;
-    bool operator==(const Mixed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Mixed& m)
-{
-    return os << m.whole << ' ' << m.num << '/' << m.den;
-}
 
 struct Overflows {};
 
@@ -104,75 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Mixsum, CalcAddSubGives, testing::ValuesIn(kSums),
 
 // --- property: every answer has the exact value ---------------------------
 
-__extension__ typedef __int128 Int128;
-
-// A rational in lowest terms with a positive denominator.
-struct Fraction {
-    Int128 p, q;
-    bool operator==(const Fraction&) const = default;
-};
-
-std::string ToString(Int128 v)
-{
-    if (v < 0)
-        return "-" + ToString(-v);
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-        v /= 10;
-    } while (v != 0);
-    return digits;
-}
-
-std::ostream& operator<<(std::ostream& os, const Fraction& x)
-{
-    return os << ToString(x.p) << '/' << ToString(x.q);
-}
-
-Fraction Reduced(Int128 p, Int128 q)
-{
-    if (q < 0) {
-        p = -p;
-        q = -q;
-    }
-    Int128 a = p < 0 ? -p : p, b = q;
-    while (b != 0) {
-        const Int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return {p / a, q / a};
-}
-
 // The value of whole num/den; a denominator of 0 means there is no fraction.
 Fraction ValueOf(const Mixed& m)
 {
     if (m.den == 0)
         return {m.whole, 1};
     return Reduced(Int128{m.whole} * m.den + m.num, m.den);
-}
-
-std::int32_t Operand(std::mt19937& rng)
-{
-    auto in = [&](std::int32_t lo, std::int32_t hi) {
-        return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
-    };
-    switch (in(0, 7)) {
-    case 0: return 0;
-    case 1:
-    case 2: return in(-12, 12);
-    case 3: return in(kMax - 2, kMax);
-    case 4: return in(kMin, kMin + 2);
-    case 5: return (in(0, 1) ? 1 : -1) * ((1 << in(0, 30)) + in(-1, 1));
-    case 6: return in(-70000, 70000);
-    default: return in(kMin, kMax);
-    }
-}
-
-bool IsSmall(const Mixed& m)
-{
-    auto small = [](std::int32_t v) { return v >= -1000 && v <= 1000; };
-    return small(m.whole) && small(m.num) && small(m.den);
 }
 
 TEST(CalcAddSubProperty, EveryAnswerIsExactAndReducedWhereTheRuleReduces)
@@ -201,7 +128,7 @@ TEST(CalcAddSubProperty, EveryAnswerIsExactAndReducedWhereTheRuleReduces)
                 ASSERT_LT(Gcd(N, D), 0) << operands() << " left unreduced: " << Mixed{W, N, D};
             }
         } catch (const EIntOverflow&) {
-            ASSERT_FALSE(IsSmall(f) && IsSmall(b)) << operands() << " overflowed";
+            ASSERT_FALSE(IsSmall(f, 1000) && IsSmall(b, 1000)) << operands() << " overflowed";
         } catch (const Exception& e) {
             FAIL() << operands() << " raised " << e.what();
         }
