@@ -1,0 +1,131 @@
+# Helpers shared by the X11 end-to-end test and the screenshot script:
+# a private Xvfb at 120 dpi, deadline-bounded polling, and clipboard reads.
+# Sourced, not run.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in Xvfb xrdb xdotool xclip xprop xwininfo import ps; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool not found (packages: xvfb x11-xserver-utils xdotool xclip imagemagick procps)"
+done
+
+work=$(mktemp -d)
+xvfb_pid='' app_pid='' xclip_pid=''
+
+cleanup() {
+  for p in $app_pid $xclip_pid $xvfb_pid; do
+    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 2' INT TERM
+
+# poll SECONDS COMMAND...: retry COMMAND until it succeeds or time runs out.
+poll() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
+}
+
+start_xvfb() {
+  # -noreset: otherwise the server resets when its last client disconnects,
+  # which drops the Xft.dpi resource set below before the program reads it.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  poll 15 grep -q '^[0-9][0-9]*$' "$work/display" ||
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
+  unset WAYLAND_DISPLAY QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+  # Qt 6.4 ignores the server's -dpi and takes the logical DPI from Xft.dpi;
+  # the forms are designed for 120.
+  echo 'Xft.dpi: 120' | xrdb -nocpp -merge || fail "xrdb failed"
+}
+
+running() { [[ -n $1 && $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
+
+# start_app EXE: app_pid is set.
+start_app() {
+  "$1" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
+app_log() { sed 's/^/  | /' "$work/app.log" >&2; }
+
+# find_window REGEX: set win to the one visible window whose title matches.
+_visible() {
+  running "$app_pid" || { app_log; fail "program died while waiting for '$1'"; }
+  win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $win ]]
+}
+find_window() {
+  poll 15 _visible "$1" || { app_log; fail "no window titled '$1' appeared"; }
+  [[ $win != *$'\n'* ]] || fail "several windows titled '$1': $win"
+}
+
+window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+_has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+# wait_focus WINDOW: keystrokes go through XTEST to the window with the X
+# input focus, so they must wait until it is the expected one.
+wait_focus() { poll 10 _has_focus "$1" || fail "window $1 never got the keyboard focus"; }
+
+# Replace the clipboard by a marker, so that a later read tells a fresh
+# copy from a stale one.
+marker=e2e-clipboard-marker
+_clip() { xclip -o -selection clipboard 2>/dev/null; }
+_clip_is_marker() { [[ $(_clip) == "$marker" ]]; }
+_clip_changed() { clip=$(_clip) && [[ $clip != "$marker" ]]; }
+mark_clipboard() {
+  printf %s "$marker" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+  xclip_pid=$!
+  poll 10 _clip_is_marker || fail "could not take the clipboard"
+}
+
+# copy_keys WHAT KEYS...: press KEYS (which should copy) and set clip to
+# what arrived on the clipboard.
+copy_keys() {
+  local what=$1; shift
+  mark_clipboard
+  xdotool key "$@"
+  poll 10 _clip_changed || fail "$what: nothing was copied to the clipboard"
+}
+
+# read_box WINDOW NAME X Y W H: click into a box, select and copy its text.
+read_box() {
+  xdotool mousemove --window "$1" $(($3 + $5 / 2)) $(($4 + $6 / 2)) click 1
+  copy_keys "$2" ctrl+a ctrl+c
+}
+
+# expect_box WINDOW NAME X Y W H EXPECTED
+expect_box() {
+  read_box "$@"
+  [[ $clip == "$7" ]] || fail "$2 shows '$clip', expected '$7'"
+}
+
+# type_fields TEXT...: type each text, pressing Tab between them; an empty
+# text passes over a control.
+type_fields() {
+  local first=1 t
+  for t in "$@"; do
+    ((first)) || xdotool key Tab
+    first=0
+    [[ -z $t ]] || xdotool type --delay 20 "$t"
+  done
+}
+
+# click WINDOW X Y W H: press and release the left button at the control's centre.
+click() { xdotool mousemove --window "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1; }
+
+_exited() { ! running "$app_pid"; }
+# expect_exit SECONDS: the program ends in time with status 0.
+expect_exit() {
+  poll "$1" _exited || fail "program still running ${1}s after closing"
+  local rc=0
+  wait "$app_pid" || rc=$?
+  app_pid=''
+  ((rc == 0)) || { app_log; fail "program exited with status $rc"; }
+}
