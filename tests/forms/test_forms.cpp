@@ -90,12 +90,7 @@ private slots:
             });
         });
         QVERIFY(!rest);
-        QCOMPARE(int(seen.size()), 1);
-        QCOMPARE(seen[0].text, shown);
-        QCOMPARE(seen[0].title, Application->Title());
-        QCOMPARE(seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(seen[0].buttons, QStringList{"OK"});
-        QVERIFY(seen[0].applicationModal);
+        CheckErrorBox(seen, shown);
         // The loop goes on, with the window active again.
         QTRY_COMPARE(QApplication::activeWindow(), &window);
     }

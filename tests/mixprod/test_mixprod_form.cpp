@@ -109,12 +109,7 @@ private slots:
 
     void tabChainFollowsTheTable()
     {
-        QStringList forward;
-        for (int i = 0; i < TabChain.size(); ++i) {
-            forward << FocusedName();
-            Press(Qt::Key_Tab);
-        }
-        QCOMPARE(forward, TabChain);
+        QCOMPARE(FocusWalk(int(TabChain.size())), TabChain);
         QCOMPARE(FocusedName(), TabChain.first());
         Press(Qt::Key_Backtab);
         QCOMPARE(FocusedName(), TabChain.last());
@@ -206,11 +201,7 @@ private slots:
         Enter(texts, op);
         Control("Button1")->setFocus(Qt::TabFocusReason);
         const auto seen = WithModalBoxes([&] { Click("Button1"); });
-        QCOMPARE(int(seen.size()), 1);
-        QCOMPARE(seen[0].text, message);
-        QCOMPARE(seen[0].title, Application->Title());
-        QCOMPARE(seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(seen[0].buttons, QStringList{"OK"});
+        CheckErrorBox(seen, message);
         QCOMPARE(Texts(form.get(), Answers), QStringList(3, ""));
         QCOMPARE(Texts(form.get(), Operands), texts);
         QCOMPARE(Operator()->ItemIndex(), op);

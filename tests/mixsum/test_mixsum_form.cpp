@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -127,20 +128,14 @@ private slots:
 
     void tabChainFollowsTheTable()
     {
-        QStringList forward;
-        for (int i = 0; i < TabChain.size(); ++i) {
-            forward << FocusedName();
-            Press(Qt::Key_Tab);
-        }
-        QCOMPARE(forward, TabChain);
+        QCOMPARE(FocusWalk(int(TabChain.size())), TabChain);
         QCOMPARE(FocusedName(), TabChain.first());
-        QStringList backward;
-        for (int i = 0; i < TabChain.size(); ++i) {
-            Press(Qt::Key_Backtab);
-            backward.prepend(FocusedName());
-        }
+        Press(Qt::Key_Backtab);
+        QStringList backward = FocusWalk(int(TabChain.size()), Qt::Key_Backtab);
+        std::reverse(backward.begin(), backward.end());
         QCOMPARE(backward, TabChain);
-        // Entering a box by keyboard selects all of it; the read-only answer boxes too.
+        // Entering a box by keyboard selects all of it (the walk ended on Button1).
+        Press(Qt::Key_Tab);
         Press(Qt::Key_Tab);
         QCOMPARE(Edit("edtBunsiF")->selectedText(), QStringLiteral("0"));
     }
@@ -281,12 +276,7 @@ private slots:
         Control("Button1")->setFocus(Qt::TabFocusReason);
         BeepRecorder beeper;
         const auto seen = WithModalBoxes([&] { ClickCalculate(); });
-        QCOMPARE(int(seen.size()), 1);
-        QCOMPARE(seen[0].text, message);
-        QCOMPARE(seen[0].title, Application->Title());
-        QCOMPARE(seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(seen[0].buttons, QStringList{"OK"});
-        QVERIFY(seen[0].applicationModal);
+        CheckErrorBox(seen, message);
         QCOMPARE(Answer(), QStringList({"", "", ""}));
         QVERIFY(beeper.beeps.empty());
         // The window is as the handler left it: active, focus on the button,

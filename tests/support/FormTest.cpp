@@ -1,5 +1,6 @@
 #include "FormTest.h"
 
+#include "Application.h"
 #include "MessageBeep.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,16 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(w, key, modifiers);
 }
 
+QStringList FocusWalk(int presses, Qt::Key key)
+{
+    QStringList visited;
+    for (int i = 0; i < presses; ++i) {
+        visited << FocusedName();
+        Press(key);
+    }
+    return visited;
+}
+
 void TypeInto(QWidget* box, const QString& text)
 {
     box->setFocus(Qt::TabFocusReason);
@@ -153,6 +164,16 @@ std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
     action();
     poll.stop();
     return seen;
+}
+
+void CheckErrorBox(const std::vector<SeenBox>& seen, const QString& text)
+{
+    QCOMPARE(int(seen.size()), 1);
+    QCOMPARE(seen[0].text, text);
+    QCOMPARE(seen[0].title, Application->Title());
+    QCOMPARE(seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(seen[0].buttons, QStringList{"OK"});
+    QVERIFY(seen[0].applicationModal);
 }
 
 BeepRecorder::BeepRecorder()

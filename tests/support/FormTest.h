@@ -61,6 +61,9 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 QWidget* Focused();
 QString FocusedName();
 
+// The controls the focus stands on, one per press of key from where it is now.
+QStringList FocusWalk(int presses, Qt::Key key = Qt::Key_Tab);
+
 // Replaces a box's text the way a user does: Tab into it would select it all;
 // here the box is entered by keyboard focus, its text selected and typed over.
 void TypeInto(QWidget* box, const QString& text);
@@ -78,6 +81,11 @@ struct SeenBox {
 // inBox (if given) runs while it is open, then its OK button is clicked.
 std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
                                     const std::function<void(QMessageBox*)>& inBox = {});
+
+// Checks that exactly one box came up and that it is the default error
+// report's: stop icon, one OK button, the application title as caption,
+// modal to the whole program, with the given text.
+void CheckErrorBox(const std::vector<SeenBox>& seen, const QString& text);
 
 // Records every MessageBeep while it lives.
 class BeepRecorder {
