@@ -3,8 +3,8 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
+#include <QPainter>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this))
 {
@@ -66,25 +66,46 @@ void TRadioGroup::UpdateTabStop()
         buttons_[i]->setFocusPolicy(i == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+int TRadioGroup::FrameTop() const
+{
+    return fontMetrics().height() / 2;
+}
+
 void TRadioGroup::ArrangeButtons()
 {
     if (buttons_.isEmpty())
         return;
-    // The items share the space under the caption in equal rows, each centred in
-    // its row, inset from the frame by half a character.
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    const QRect contents = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
-    const int top = std::max(contents.top(), fontMetrics().height());
-    const int bottom = contents.bottom() - 1;
-    const int left = contents.left() + fontMetrics().height() / 2;
-    const int rowHeight = std::max(1, (bottom - top + 1) / int(buttons_.size()));
+    // The items share the space under the caption in equal rows, each centred
+    // in its row, inset from the frame by half a character.
+    const int unit = fontMetrics().height();
+    const int top = unit;
+    const int bottom = height() - 2;
+    const int left = unit / 2;
+    const int rowHeight = std::max(1, (bottom - top) / int(buttons_.size()));
     for (int i = 0; i < buttons_.size(); ++i) {
         QRadioButton* b = buttons_[i];
         const int h = std::min(rowHeight, b->sizeHint().height());
         const int y = top + i * rowHeight + (rowHeight - h) / 2;
-        b->setGeometry(left, y, std::max(1, contents.right() - left), h);
+        b->setGeometry(left, y, std::max(1, width() - left - 2), h);
     }
+}
+
+void TRadioGroup::paintEvent(QPaintEvent*)
+{
+    // An etched frame: a dark line with a light one inside and below it.
+    QPainter p(this);
+    const QRect frame = rect().adjusted(0, FrameTop(), -1, -1);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (title().isEmpty())
+        return;
+    const int inset = fontMetrics().height() / 2;
+    const QRect caption(inset, 0, fontMetrics().size(Qt::TextShowMnemonic, title()).width() + 2, fontMetrics().height());
+    p.fillRect(caption, palette().window());
+    style()->drawItemText(&p, caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(),
+                          title(), QPalette::WindowText);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event)

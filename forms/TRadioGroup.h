@@ -26,10 +26,13 @@ public:
     QRadioButton* Button(int index) const;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // The caption sits on the frame's top line, the items under it.
+    int FrameTop() const;
     void ArrangeButtons();
     void UpdateTabStop();
 
