@@ -101,11 +101,15 @@ private slots:
         QVERIFY(ShowActive(&window));
         QGuiApplication::clipboard()->clear();
         QString copied;
+        Qt::TextFormat format = Qt::AutoText;
         WithModalBoxes([] { Application->ShowException(EDivByZero()); },
                        [&](QMessageBox* box) {
                            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
                            copied = QGuiApplication::clipboard()->text();
+                           format = box->textFormat();
                        });
+        // A box's text comes from what the user typed: it is never read as markup.
+        QCOMPARE(format, Qt::PlainText);
         const QString rule = "---------------------------\n";
         QCOMPARE(copied, rule + Application->Title() + "\n" + rule + "0 による除算.\n" + rule + "OK   \n" + rule);
     }
