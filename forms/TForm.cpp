@@ -3,10 +3,12 @@
 #include "TEdit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -29,6 +31,9 @@ int DesignPixelSize(const QFont& font)
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    settled_.setSingleShot(true);
+    settled_.setInterval(500);
+    connect(&settled_, &QTimer::timeout, this, &TForm::Settled);
 }
 
 void TForm::Loaded()
@@ -83,38 +88,101 @@ void TForm::FocusFirstControl()
     }
 }
 
-void TForm::FitOuterSize()
+void TForm::Place()
 {
+    placeQueued_ = false;
+    if (!placing_)
+        return;
+    // A window manager that insists on its own placement is not fought for ever.
+    if (++placeAttempts_ > 50) {
+        StopPlacing();
+        return;
+    }
     // The stored size is the outer one: the client area gets what the window
-    // system's frame leaves of it.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = outerSize_ - frame;
-    if (client != size())
+    // manager's frame leaves of it. The frame is known only some time after the
+    // window is mapped, and while it is being reparented Qt can report nonsense,
+    // so only a plausible frame counts.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int limit = std::min(outerSize_.width(), outerSize_.height()) / 3;
+    for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
+        if (side < 0 || side > limit)
+            return;
+    const QSize client = outerSize_ - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    if (size() != client)
         resize(client);
+    bool placed = true;
     if (position_ == QLatin1String("poScreenCenter")) {
         if (const QScreen* s = screen()) {
             const QRect area = s->geometry();
-            move(area.x() + (area.width() - outerSize_.width()) / 2,
-                 area.y() + (area.height() - outerSize_.height()) / 2);
+            const QPoint centred(area.x() + (area.width() - outerSize_.width()) / 2,
+                                 area.y() + (area.height() - outerSize_.height()) / 2);
+            // A window's pos() is that of its frame.
+            if (pos() != centred) {
+                move(centred);
+                placed = false;
+            }
         }
     }
+    // Once framed and in place for a moment (a late configure from the window
+    // manager can still undo a move), the window is the user's to move and size.
+    if (placed && !frame.isNull() && size() == client)
+        settled_.start();
+    else
+        settled_.stop();
+}
+
+void TForm::Settled()
+{
+    Place();
+    if (placing_ && !settled_.isActive()) // Place() found something to mend
+        return;
+    StopPlacing();
+}
+
+void TForm::QueuePlace()
+{
+    if (placing_ && !placeQueued_) {
+        placeQueued_ = true;
+        QMetaObject::invokeMethod(this, &TForm::Place, Qt::QueuedConnection);
+    }
+}
+
+void TForm::StopPlacing()
+{
+    placing_ = false;
+    settled_.stop();
+    qApp->removeEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user's first press in the window ends the placing, framed or not (a
+    // window manager without frames never reports one).
+    if (placing_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this)
+            StopPlacing();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TForm::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        if (!placed_) {
-            FitOuterSize();
-            placed_ = true;
+        if (!shown_) {
+            shown_ = true;
+            placing_ = true;
+            qApp->installEventFilter(this);
+            resize(outerSize_);
+            Place();
         }
         break;
+    case QEvent::Move:
+    case QEvent::Resize:
     case QEvent::WindowActivate:
-        // The frame is known only once the window manager has framed the window.
-        if (!framed_ && frameGeometry().size() != geometry().size()) {
-            framed_ = true;
-            FitOuterSize();
-        }
+        // Framing the window moves it; each move is a chance to see the frame.
+        QueuePlace();
         break;
     default:
         break;

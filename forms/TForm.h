@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 // A form loaded from its description. The description is in design units
@@ -29,18 +30,27 @@ protected:
     void Loaded();
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ScaleToScreen();
-    void FitOuterSize();
+    // Fits the client area to the outer size and centres the window, until the
+    // window manager's frame is known and the window sits where it should.
+    void Place();
+    void QueuePlace();
+    void Settled();
+    void StopPlacing();
     void FocusFirstControl();
 
     QString position_ = QStringLiteral("poDesigned");
     QSize outerSize_;
     int measuredTextHeight_ = DesignTextHeight;
-    bool placed_ = false;
-    bool framed_ = false;
+    bool shown_ = false;
+    bool placing_ = false;
+    bool placeQueued_ = false;
+    int placeAttempts_ = 0;
+    QTimer settled_;
 };
 
 // Design-time pixel size of a font: its pixel size, or its point size at the

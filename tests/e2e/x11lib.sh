@@ -10,10 +10,10 @@ for tool in Xvfb xrdb xdotool xclip xprop xwininfo import ps; do
 done
 
 work=$(mktemp -d)
-xvfb_pid='' app_pid='' xclip_pid=''
+xvfb_pid='' app_pid='' xclip_pid='' wm_pid=''
 
 cleanup() {
-  for p in $app_pid $xclip_pid $xvfb_pid; do
+  for p in $app_pid $xclip_pid $wm_pid $xvfb_pid; do
     kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
   done
   rm -rf "$work"
@@ -36,7 +36,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  poll 15 grep -q '^[0-9][0-9]*$' "$work/display" ||
+  poll 15 grep -qs '^[0-9][0-9]*$' "$work/display" ||
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
   unset WAYLAND_DISPLAY QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
