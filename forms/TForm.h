@@ -6,7 +6,8 @@
 
 // A form loaded from its description. The description is in design units
 // (pixels at 120 pixels per inch, a form text 15 pixels high); Loaded() fits it
-// to the screen. Position "poScreenCenter" opens the form centred on the screen.
+// to the screen. Position "poScreenCenter" opens the form centred on the screen;
+// otherwise the window system places it.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Position READ Position WRITE SetPosition)

@@ -13,12 +13,6 @@ void TShape::SetBrushColor(const QColor& color)
     update();
 }
 
-void TShape::SetPenColor(const QColor& color)
-{
-    pen_ = color;
-    update();
-}
-
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

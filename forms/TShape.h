@@ -3,18 +3,15 @@
 #include <QColor>
 #include <QWidget>
 
-// A rectangle with a one-pixel pen and a brush: the fraction bars.
+// A rectangle with a one-pixel black pen and a brush: the fraction bars.
 class TShape : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor BrushColor READ BrushColor WRITE SetBrushColor)
-    Q_PROPERTY(QColor PenColor READ PenColor WRITE SetPenColor)
 public:
     explicit TShape(QWidget* parent = nullptr);
 
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& color);
-    QColor PenColor() const { return pen_; }
-    void SetPenColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
