@@ -1,5 +1,6 @@
-# Helpers shared by the X11 end-to-end test and the screenshot script:
-# a private Xvfb at 120 dpi, deadline-bounded polling, and clipboard reads.
+# Helpers shared by the X11 end-to-end tests and the screenshot script:
+# a private Xvfb (at 120 dpi unless told otherwise), deadline-bounded polling,
+# and clipboard reads.
 # Sourced, not run.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,7 +31,9 @@ poll() {
   done
 }
 
+# start_xvfb [DPI]
 start_xvfb() {
+  local dpi=${1:-120}
   # -noreset: otherwise the server resets when its last client disconnects,
   # which drops the Xft.dpi resource set below before the program reads it.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
@@ -39,11 +42,12 @@ start_xvfb() {
   poll 15 grep -qs '^[0-9][0-9]*$' "$work/display" ||
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
-  unset WAYLAND_DISPLAY QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+  unset WAYLAND_DISPLAY QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_ENABLE_HIGHDPI_SCALING QT_USE_PHYSICAL_DPI
   export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
   # Qt 6.4 ignores the server's -dpi and takes the logical DPI from Xft.dpi;
   # the forms are designed for 120.
-  echo 'Xft.dpi: 120' | xrdb -nocpp -merge || fail "xrdb failed"
+  echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb failed"
 }
 
 running() { [[ -n $1 && $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
