@@ -4,6 +4,7 @@
 #include "ErrorText.h"
 #include "Exceptions.h"
 #include "Events.h"
+#include "TerminateSignal.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -79,6 +80,7 @@ TApplication::TApplication(int& argc, char** argv)
     QCoreApplication::setApplicationName(title_);
     QGuiApplication::setDesktopFileName(title_);
     SubstituteFonts();
+    QuitOnTerminateSignal();
     Application = this;
 }
 

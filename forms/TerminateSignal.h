@@ -1,0 +1,6 @@
+#pragma once
+
+// From here on SIGTERM (a session ending, a service manager, kill) ends the
+// program as closing its windows does, with exit status 0, instead of killing
+// it where it stands.
+void QuitOnTerminateSignal();
