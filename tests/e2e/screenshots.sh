@@ -1,19 +1,43 @@
 #!/bin/bash
-# Screenshots of both windows on a private Xvfb at 120 dpi, each showing an
-# answer, with the focus on the calculate button as a user would leave it.
-# Usage: screenshots.sh MIXSUM MIXPROD [OUTDIR]   (OUTDIR defaults to docs/)
+# Screenshots of both windows on a private Xvfb (no window manager), each
+# showing an answer, with the focus on the calculate button as a user would
+# leave it. At the design's 120 dpi they are OUTDIR/mixsum.png and
+# OUTDIR/mixprod.png; at another Xft.dpi (96, 144 or 192, the last at
+# device-pixel ratio 2) OUTDIR/mixsum-96dpi.png and so on.
+# Usage: screenshots.sh MIXSUM MIXPROD [OUTDIR [DPI]]   (OUTDIR defaults to docs/)
 set -euo pipefail
-[[ $# == 2 || $# == 3 ]] || { echo "usage: $0 MIXSUM MIXPROD [OUTDIR]" >&2; exit 2; }
+[[ $# -ge 2 && $# -le 4 ]] || { echo "usage: $0 MIXSUM MIXPROD [OUTDIR [DPI]]" >&2; exit 2; }
 mixsum=$1 mixprod=$2
 out=${3:-$(dirname "$0")/../../docs}
+dpi=${4:-120}
 source "$(dirname "$0")/x11lib.sh"
 
+# The form's text height in logical pixels and Qt's device-pixel ratio there
+# (VL PGothic's cell is as high as its pixel size; whole ratios only).
+case $dpi in
+  96) measured=12 dpr=1 suffix=-96dpi ;;
+  120) measured=15 dpr=1 suffix='' ;;
+  144) measured=18 dpr=1 suffix=-144dpi ;;
+  192) measured=12 dpr=2 suffix=-192dpi ;;
+  *) fail "no layout known for $dpi dpi" ;;
+esac
+
+# on_screen "X Y W H": a design rect (120 dpi, 15-pixel text) in device pixels,
+# near enough to click its middle.
+on_screen() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  s() { echo $(((2 * $1 * measured + 15) / 30 * dpr)); }
+  echo "$(s "$x") $(s "$y") $(s "$w") $(s "$h")"
+}
+
 # shoot EXE TITLE_REGEX OUT "BUTTON RECT" "ANSWER BOX RECT" FIELDS...
-# (a rect is "X Y W H" in the window; FIELDS are typed with Tab between them)
+# (a rect is "X Y W H" in the window as designed; FIELDS are typed with Tab
+# between them)
 shoot() {
   local exe=$1 title=$2 png=$3 button answer
-  read -ra button <<<"$4"
-  read -ra answer <<<"$5"
+  read -ra button <<<"$(on_screen "$4")"
+  read -ra answer <<<"$(on_screen "$5")"
   shift 5
   start_app "$exe"
   find_window "$title"
@@ -32,8 +56,8 @@ shoot() {
   echo "wrote $png"
 }
 
-start_xvfb
-shoot "$mixsum" '^QuorbelVantrelVer' "$out/mixsum.png" \
+start_xvfb "$dpi"
+shoot "$mixsum" '^QuorbelVantrelVer' "$out/mixsum$suffix.png" \
   "272 120 115 33" "360 48 41 23" 1 2 3 '' 0 1 4
-shoot "$mixprod" '^Vantrel For ' "$out/mixprod.png" \
+shoot "$mixprod" '^Vantrel For ' "$out/mixprod$suffix.png" \
   "136 120 113 33" "288 56 33 23" 1 1 2 2 1 3
