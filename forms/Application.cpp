@@ -4,12 +4,15 @@
 #include "ErrorText.h"
 #include "Exceptions.h"
 #include "Events.h"
+#include "Platform.h"
 #include "TerminateSignal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QPointer>
+#include <QTimer>
 
 TApplication* Application = nullptr;
 
@@ -28,8 +31,11 @@ public:
         } catch (const std::exception& e) {
             if (Application)
                 Application->ShowException(e);
-            return false;
+        } catch (...) {
+            if (Application)
+                Application->ShowException(Exception("unknown error"));
         }
+        return false;
     }
 };
 
@@ -55,16 +61,43 @@ QString TitleFromExecutable(const QString& path)
     return name;
 }
 
-void HandleEvent(const std::function<void()>& handler) noexcept
+namespace {
+int deferring = 0;
+
+void Report(const std::exception& e, QWidget* form)
+{
+    if (!Application)
+        return;
+    if (DeferErrorReports::Active())
+        Application->PostException(e, form);
+    else
+        Application->ShowException(e, form);
+}
+} // namespace
+
+DeferErrorReports::DeferErrorReports()
+{
+    ++deferring;
+}
+
+DeferErrorReports::~DeferErrorReports()
+{
+    --deferring;
+}
+
+bool DeferErrorReports::Active()
+{
+    return deferring > 0;
+}
+
+void HandleEvent(const std::function<void()>& handler, QWidget* form) noexcept
 {
     try {
         handler();
     } catch (const std::exception& e) {
-        if (Application)
-            Application->ShowException(e);
+        Report(e, form);
     } catch (...) {
-        if (Application)
-            Application->ShowException(Exception("unknown error"));
+        Report(Exception("unknown error"), form);
     }
 }
 
@@ -99,26 +132,57 @@ int TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->show();
-        mainForm_->activateWindow();
+        if (!OnWayland())
+            mainForm_->activateWindow();
     }
     return QApplication::exec();
 }
 
-void TApplication::ShowException(const std::exception& e)
+void TApplication::ShowException(const std::exception& e, QWidget* owner)
 {
     const auto* own = dynamic_cast<const Exception*>(&e);
     const std::string message = own ? own->Message() : std::string(e.what());
-    // The box is modal to the whole program; afterwards the window that was
-    // active gets the activation back, with its focus where it was.
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    // The box always has an owner to come back to: in a burst of presses no
+    // window may be active at the moment it opens.
+    QPointer<QWidget> form = owner ? owner->window() : QApplication::activeWindow();
+    if (!form)
+        form = mainForm_.get();
+    QPointer<QWidget> focus = form ? form->focusWidget() : nullptr;
     {
-        TErrorBox box(active, title_, QString::fromStdString(ErrorReportText(message)));
+        TErrorBox box(form, title_, QString::fromStdString(ErrorReportText(message)));
         box.exec();
     }
-    if (active) {
-        active->activateWindow();
-        if (focus)
+    // The box is modal to the whole program; afterwards the form gets the
+    // activation back, with its focus where it was.
+    if (form) {
+        if (!OnWayland())
+            form->activateWindow();
+        if (focus && focus->window() == form)
             focus->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+void TApplication::PostException(const std::exception& e, QWidget* owner)
+{
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    ShowWhenReleased(Exception(own ? own->Message() : std::string(e.what())), owner, owner != nullptr, 0);
+}
+
+void TApplication::ShowWhenReleased(const Exception& e, QPointer<QWidget> owner, bool hadOwner, int waited)
+{
+    // Not before the press that moved the focus is over: a modal box takes the
+    // release away from the pressed button, which would stay drawn down.
+    QTimer::singleShot(waited == 0 ? 0 : 10, app_.get(), [this, e, owner, hadOwner, waited] {
+        if (hadOwner && !owner)
+            return; // the form is gone, and its error with it
+        bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
+        if (owner)
+            for (const QAbstractButton* b : owner->findChildren<QAbstractButton*>())
+                pressed = pressed || b->isDown();
+        if (pressed && waited < 200) {
+            ShowWhenReleased(e, owner, hadOwner, waited + 1);
+            return;
+        }
+        ShowException(e, owner);
+    });
 }

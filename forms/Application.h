@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -37,10 +38,17 @@ public:
     // Shows the main form and runs the message loop until it closes.
     int Run();
 
-    // The default error report: a modal stop box with the error's message.
-    void ShowException(const std::exception& e);
+    // The default error report: a modal stop box with the error's message,
+    // owned by owner (the form whose handler failed; without one, the active
+    // window or the main form). After OK, owner is active again with its focus
+    // where it was.
+    void ShowException(const std::exception& e, QWidget* owner = nullptr);
+    // The same report, opened once control is back in the event loop.
+    void PostException(const std::exception& e, QWidget* owner = nullptr);
 
 private:
+    void ShowWhenReleased(const class Exception& e, QPointer<QWidget> owner, bool hadOwner, int waited);
+
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QWidget> mainForm_;
     QString title_;

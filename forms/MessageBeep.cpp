@@ -1,5 +1,7 @@
 #include "MessageBeep.h"
 
+#include "Platform.h"
+
 #include <QApplication>
 
 #include <canberra.h>
@@ -12,13 +14,6 @@ std::function<void(unsigned)>& BeepHook()
 {
     static std::function<void(unsigned)> hook;
     return hook;
-}
-
-// On Wayland QApplication::beep() does nothing (there is no bell in the
-// protocol); desktops sound their "bell" event through libcanberra instead.
-bool OnWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 using SoundContext = std::unique_ptr<ca_context, decltype(&ca_context_destroy)>;
@@ -55,6 +50,8 @@ void PlayBell()
 
 void MessageBeep(unsigned uType)
 {
+    // On Wayland QApplication::beep() does nothing (the protocol has no bell);
+    // desktops sound their "bell" event through libcanberra instead.
     if (BeepHook())
         BeepHook()(uType);
     else if (OnWayland())

@@ -1,45 +1,65 @@
 #include "TBitBtn.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <cmath>
 
 namespace {
 
 // The close glyph: an open door with an arrow leaving through it. The disabled
-// twin is the same drawing in greys.
-QPixmap PaintCloseGlyph(bool enabled)
+// twin is the same drawing in greys. It is drawn as vectors at the screen's
+// device-pixel ratio, so it stays sharp at any scale; its size in logical
+// pixels is always GlyphSize.
+QPixmap PaintCloseGlyph(bool enabled, qreal dpr)
 {
-    QPixmap pixmap(TBitBtn::GlyphSize, TBitBtn::GlyphSize);
+    const int side = int(std::lround(TBitBtn::GlyphSize * dpr));
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
+    // At a whole ratio every edge lies on the pixel grid; smoothing only helps
+    // in between.
+    p.setRenderHint(QPainter::Antialiasing, dpr != std::floor(dpr));
     const QColor frame = enabled ? QColor(0x40, 0x40, 0x40) : QColor(0x9a, 0x9a, 0x9a);
     const QColor door = enabled ? QColor(0xb0, 0x6a, 0x28) : QColor(0xc8, 0xc8, 0xc8);
     const QColor arrow = enabled ? QColor(0x1a, 0x8a, 0x2e) : QColor(0xa8, 0xa8, 0xa8);
 
-    // Door frame.
-    p.setPen(QPen(frame, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(1, 1, 9, 15);
-    // The door itself, swung open towards the viewer.
-    const QPolygon leaf({QPoint(2, 2), QPoint(7, 4), QPoint(7, 17), QPoint(2, 16)});
-    p.setBrush(door);
-    p.drawPolygon(leaf);
-    p.setPen(QPen(frame, 1));
-    p.drawPoint(6, 10);
-    // The arrow, pointing out.
+    // Door frame: a one-pixel outline from (1,1) to (11,17), drawn as filled
+    // strips so that it scales as area, not as a hairline.
     p.setPen(Qt::NoPen);
+    p.setBrush(frame);
+    const QPainterPath outer = [] { QPainterPath path; path.addRect(QRectF(1, 1, 10, 16)); return path; }();
+    const QPainterPath inner = [] { QPainterPath path; path.addRect(QRectF(2, 2, 8, 14)); return path; }();
+    p.drawPath(outer.subtracted(inner));
+    // The door itself, swung open towards the viewer, with its knob.
+    p.setBrush(door);
+    p.drawPolygon(QPolygonF({QPointF(2, 2), QPointF(8, 4), QPointF(8, 18), QPointF(2, 17)}));
+    p.setBrush(frame);
+    p.drawRect(QRectF(6, 10, 1, 1));
+    // The arrow, pointing out.
     p.setBrush(arrow);
-    p.drawRect(9, 8, 5, 3);
-    p.drawPolygon(QPolygon({QPoint(13, 5), QPoint(17, 9), QPoint(13, 13)}));
+    p.drawRect(QRectF(9, 8, 5, 3));
+    p.drawPolygon(QPolygonF({QPointF(13, 5), QPointF(17.5, 9.5), QPointF(13, 14)}));
     return pixmap;
 }
 
 } // namespace
 
-TBitBtn::TBitBtn(QWidget* parent)
-    : TButton(parent), glyph_(PaintCloseGlyph(true)), disabledGlyph_(PaintCloseGlyph(false))
+TBitBtn::TBitBtn(QWidget* parent) : TButton(parent)
 {
+    UpdateGlyphs();
+}
+
+void TBitBtn::UpdateGlyphs()
+{
+    const qreal dpr = devicePixelRatioF();
+    if (!glyph_.isNull() && glyph_.devicePixelRatio() == dpr)
+        return;
+    glyph_ = PaintCloseGlyph(true, dpr);
+    disabledGlyph_ = PaintCloseGlyph(false, dpr);
 }
 
 void TBitBtn::SetKind(const QString& kind)
@@ -76,6 +96,7 @@ QRect TBitBtn::GlyphRect() const
 
 void TBitBtn::paintEvent(QPaintEvent*)
 {
+    UpdateGlyphs(); // the window may have moved to a screen of another ratio
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -16,8 +16,11 @@ public:
     QString Kind() const { return kind_; }
     void SetKind(const QString& kind);
 
+    // At the device-pixel ratio of the screen the button is on; 18 x 18 logical
+    // pixels.
     const QPixmap& Glyph() const { return glyph_; }
     const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
+    void UpdateGlyphs();
 
     static constexpr int GlyphSize = 18;
     static constexpr int GlyphSpacing = 4;

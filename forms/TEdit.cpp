@@ -1,5 +1,7 @@
 #include "TEdit.h"
 
+#include "Events.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -32,8 +34,12 @@ void TEdit::FocusChanged(QWidget* old, QWidget* now)
 {
     // Window deactivation (now == nullptr) and modal boxes (another window) are
     // not an exit: the focus comes back here afterwards.
-    if (old == this && now && now->window() == window())
+    if (old == this && now && now->window() == window()) {
+        // The focus change is still being delivered (perhaps inside a mouse
+        // press): an error from the handler is reported once it is complete.
+        DeferErrorReports deferred;
         emit Exit();
+    }
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 #include <cmath>
 
 namespace {
@@ -34,6 +36,9 @@ TForm::TForm(QWidget* parent) : QWidget(parent)
     settled_.setSingleShot(true);
     settled_.setInterval(500);
     connect(&settled_, &QTimer::timeout, this, &TForm::Settled);
+    frameWait_.setSingleShot(true);
+    frameWait_.setInterval(500);
+    connect(&frameWait_, &QTimer::timeout, this, &TForm::NoFrameSeen);
 }
 
 void TForm::Loaded()
@@ -62,11 +67,18 @@ void TForm::ScaleToScreen()
         }
         QRect r = control->geometry();
         if (measured != DesignTextHeight) {
-            const int left = Scale(r.left(), measured, DesignTextHeight);
-            const int top = Scale(r.top(), measured, DesignTextHeight);
-            const int right = Scale(r.left() + r.width(), measured, DesignTextHeight);
-            const int bottom = Scale(r.top() + r.height(), measured, DesignTextHeight);
-            r = QRect(left, top, right - left, bottom - top);
+            // Edge by edge, so that neighbours stay neighbours; but a control
+            // never rounds away to nothing (a one-pixel bar at 80 % would).
+            auto span = [measured](int from, int extent) {
+                const int lo = Scale(from, measured, DesignTextHeight);
+                int hi = Scale(from + extent, measured, DesignTextHeight);
+                if (extent >= 1 && hi <= lo)
+                    hi = lo + 1;
+                return std::pair{lo, hi - lo};
+            };
+            const auto [left, width] = span(r.left(), r.width());
+            const auto [top, height] = span(r.top(), r.height());
+            r = QRect(left, top, width, height);
         }
         if (const auto* edit = qobject_cast<TEdit*>(control))
             r.setHeight(edit->AutoHeight());
@@ -88,6 +100,15 @@ void TForm::FocusFirstControl()
     }
 }
 
+QSize TForm::ClientSizeFor(const QMargins& frame) const
+{
+    const QSize stored = outerSize_ - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    if (measuredTextHeight_ <= DesignTextHeight)
+        return stored;
+    return QSize(Scale(stored.width(), measuredTextHeight_, DesignTextHeight),
+                 Scale(stored.height(), measuredTextHeight_, DesignTextHeight));
+}
+
 void TForm::Place()
 {
     placeQueued_ = false;
@@ -98,24 +119,24 @@ void TForm::Place()
         StopPlacing();
         return;
     }
-    // The stored size is the outer one: the client area gets what the window
-    // manager's frame leaves of it. The frame is known only some time after the
-    // window is mapped, and while it is being reparented Qt can report nonsense,
-    // so only a plausible frame counts.
+    // The frame is known only some time after the window is mapped, and while
+    // it is being reparented Qt can report nonsense, so only a plausible frame
+    // counts.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const int limit = std::min(outerSize_.width(), outerSize_.height()) / 3;
     for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
         if (side < 0 || side > limit)
             return;
-    const QSize client = outerSize_ - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize client = ClientSizeFor(frame);
     if (size() != client)
         resize(client);
     bool placed = true;
     if (position_ == QLatin1String("poScreenCenter")) {
         if (const QScreen* s = screen()) {
+            const QSize outer = client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
             const QRect area = s->geometry();
-            const QPoint centred(area.x() + (area.width() - outerSize_.width()) / 2,
-                                 area.y() + (area.height() - outerSize_.height()) / 2);
+            const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
+                                 area.y() + (area.height() - outer.height()) / 2);
             // A window's pos() is that of its frame.
             if (pos() != centred) {
                 move(centred);
@@ -125,6 +146,7 @@ void TForm::Place()
     }
     // Once framed and in place for a moment (a late configure from the window
     // manager can still undo a move), the window is the user's to move and size.
+    // Without a frame, NoFrameSeen ends the placing.
     if (placed && !frame.isNull() && size() == client)
         settled_.start();
     else
@@ -136,6 +158,17 @@ void TForm::Settled()
     Place();
     if (placing_ && !settled_.isActive()) // Place() found something to mend
         return;
+    StopPlacing();
+}
+
+void TForm::NoFrameSeen()
+{
+    // No window manager, or one that draws no frames: the window was sized and
+    // centred when it was shown, and is left where it is from now on.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!placing_ || !frame.isNull())
+        return;
+    Place();
     StopPlacing();
 }
 
@@ -151,17 +184,26 @@ void TForm::StopPlacing()
 {
     placing_ = false;
     settled_.stop();
+    frameWait_.stop();
     qApp->removeEventFilter(this);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The user's first press in the window ends the placing, framed or not (a
-    // window manager without frames never reports one).
-    if (placing_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
-        const auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this)
-            StopPlacing();
+    if (placing_) {
+        // A window that is mapped and still has no frame half a second later
+        // will not get one.
+        if (event->type() == QEvent::Expose && watched == windowHandle() && !frameWaitStarted_
+            && windowHandle()->isExposed()) {
+            frameWaitStarted_ = true;
+            frameWait_.start();
+        }
+        // The user's first press in the window ends the placing, framed or not.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+            const auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->window() == this)
+                StopPlacing();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -172,9 +214,14 @@ bool TForm::event(QEvent* event)
     case QEvent::Show:
         if (!shown_) {
             shown_ = true;
+            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+                // A Wayland client cannot place its window: it is only sized.
+                resize(ClientSizeFor(windowHandle() ? windowHandle()->frameMargins() : QMargins()));
+                break;
+            }
             placing_ = true;
             qApp->installEventFilter(this);
-            resize(outerSize_);
+            resize(ClientSizeFor(QMargins()));
             Place();
         }
         break;

@@ -23,6 +23,15 @@ public:
     // The window's outer size (frame included), as the description stores it.
     QSize OuterSize() const { return outerSize_; }
 
+    // The client area the window gets inside a frame of the given margins: what
+    // the stored outer size leaves, grown with the controls where the text is
+    // taller than designed (so that nothing is cut off), never shrunk.
+    QSize ClientSizeFor(const QMargins& frame) const;
+
+    // True until the window has been sized and centred; from then on only the
+    // window manager and the user move or resize it.
+    bool Placing() const { return placing_; }
+
     // The height of "0" in the form's font, measured when the form loaded.
     int MeasuredTextHeight() const { return measuredTextHeight_; }
 
@@ -36,11 +45,13 @@ protected:
 
 private:
     void ScaleToScreen();
-    // Fits the client area to the outer size and centres the window, until the
-    // window manager's frame is known and the window sits where it should.
+    // Sizes the client area (ClientSizeFor) and centres the window, until the
+    // window manager's frame is known and the window sits where it should, or
+    // no frame has come half a second after the window was mapped.
     void Place();
     void QueuePlace();
     void Settled();
+    void NoFrameSeen();
     void StopPlacing();
     void FocusFirstControl();
 
@@ -50,8 +61,10 @@ private:
     bool shown_ = false;
     bool placing_ = false;
     bool placeQueued_ = false;
+    bool frameWaitStarted_ = false;
     int placeAttempts_ = 0;
     QTimer settled_;
+    QTimer frameWait_;
 };
 
 // Design-time pixel size of a font: its pixel size, or its point size at the

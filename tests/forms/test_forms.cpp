@@ -12,9 +12,22 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+
+// Throws what a handler can meet: one of ours, a library error, or anything else.
+[[gnu::noinline]] void Fail(int kind, const std::string& message)
+{
+    if (kind == 0)
+        throw EConvertError(message);
+    if (kind == 1)
+        throw std::out_of_range(message);
+    if (kind == 2)
+        throw 42;
+}
 
 // A form description of the same kinds of control as the programs', with one
 // control that has a font of its own.
@@ -72,6 +85,7 @@ private slots:
         QTest::newRow("after a colon (above 0x2E)") << 0 << "a:" << "a:.";
         QTest::newRow("an empty message stays empty") << 0 << "" << "";
         QTest::newRow("a C++ library error shows its what()") << 1 << "vector" << "vector.";
+        QTest::newRow("anything else thrown is still reported") << 2 << "" << "unknown error.";
     }
     void errorReport()
     {
@@ -80,17 +94,17 @@ private slots:
         QFETCH(QString, shown);
         QWidget window;
         QVERIFY(ShowActive(&window));
+        // The failure comes from a call, as it does in a real handler, so the
+        // rest of the handler is code that could run.
         bool rest = false;
         const auto seen = WithModalBoxes([&] {
             HandleEvent([&] {
-                if (kind == 0)
-                    throw EConvertError(message.toStdString());
-                throw std::out_of_range(message.toStdString());
+                Fail(kind, message.toStdString());
                 rest = true;
             });
         });
         QVERIFY(!rest);
-        CheckErrorBox(seen, shown);
+        CHECK_ERROR_BOX(seen, shown);
         // The loop goes on, with the window active again.
         QTRY_COMPARE(QApplication::activeWindow(), &window);
     }
@@ -134,10 +148,14 @@ private slots:
             QCOMPARE(m, 15); // the stand-in font's cell is its pixel size
         auto edge = [m](int v) { return (v * m * 2 + 15) / 30; }; // rounded to nearest
         auto scaled = [&](int l, int t, int w, int h) {
-            return QRect(QPoint(edge(l), edge(t)), QPoint(edge(l + w) - 1, edge(t + h) - 1));
+            // No control rounds away: a span keeps at least a pixel.
+            const int right = std::max(edge(l + w), edge(l) + 1);
+            const int bottom = std::max(edge(t + h), edge(t) + 1);
+            return QRect(QPoint(edge(l), edge(t)), QPoint(right - 1, bottom - 1));
         };
         QCOMPARE(form.findChild<QWidget*>("Big")->geometry(), scaled(320, 48, 32, 30));
         QCOMPARE(form.findChild<QWidget*>("Bar")->geometry(), scaled(64, 60, 57, 5));
+        QCOMPARE(form.findChild<QWidget*>("Line")->geometry(), scaled(48, 72, 49, 1));
         QCOMPARE(form.findChild<QWidget*>("Group")->geometry(), scaled(136, 32, 57, 65));
         QCOMPARE(form.findChild<QWidget*>("Close")->geometry(), scaled(88, 120, 113, 33));
         QCOMPARE(form.findChild<QWidget*>("Push")->geometry(), scaled(272, 120, 115, 33));
@@ -147,10 +165,17 @@ private slots:
         QCOMPARE(box->geometry(), QRect(stored.topLeft(), QSize(stored.width(), m + 8)));
         // A font of its own follows the same ratio.
         QCOMPARE(form.findChild<QWidget*>("Big")->font().pixelSize(), edge(30));
-        // The outer size stays as stored.
+        // The window keeps its stored outer size where the controls stay or
+        // shrink, and grows with them where they grow (no frame offscreen).
         QCOMPARE(form.OuterSize(), QSize(488, 193));
+        const QSize client = m > 15 ? QSize(edge(488), edge(193)) : QSize(488, 193);
+        QCOMPARE(form.ClientSizeFor({}), client);
+        // Inside a frame, the stored client area is what the frame leaves.
+        const QMargins frame(2, 24, 2, 3);
+        QCOMPARE(form.ClientSizeFor(frame), m > 15 ? QSize(edge(484), edge(166)) : QSize(484, 166));
         QVERIFY(ShowActive(&form));
-        QCOMPARE(form.frameGeometry().size(), QSize(488, 193));
+        const QMargins shown = form.windowHandle()->frameMargins();
+        QCOMPARE(form.frameGeometry().size(), form.ClientSizeFor(shown).grownBy(shown));
     }
 
     void scaledNumbersAtCommonResolutions()
@@ -162,11 +187,14 @@ private slots:
         switch (form.logicalDpiY()) {
         case 96:
             QCOMPARE(form.MeasuredTextHeight(), 12);
+            QCOMPARE(form.ClientSizeFor({}), QSize(488, 193));
+            QCOMPARE(form.findChild<QWidget*>("Line")->geometry(), QRect(38, 58, 40, 1)); // 57.6 and 58.4
             QCOMPARE(big, QRect(256, 38, 26, 24)); // 320*0.8, 48*0.8 = 38.4, right 352*0.8 = 281.6
             QCOMPARE(box, QRect(13, 38, 33, 20));  // 12.8, 38.4, right 45.6; height 12 + 8
             break;
         case 144:
             QCOMPARE(form.MeasuredTextHeight(), 18);
+            QCOMPARE(form.ClientSizeFor({}), QSize(586, 232)); // 585.6, 231.6
             QCOMPARE(big, QRect(384, 58, 38, 36)); // 57.6, right 422.4
             QCOMPARE(box, QRect(19, 58, 49, 26));  // 19.2, right 68.4
             break;
@@ -190,8 +218,15 @@ private slots:
         Fixture form;
         auto* close = form.findChild<TBitBtn*>("Close");
         QCOMPARE(close->text(), QStringLiteral("閉じる(&C)"));
-        QCOMPARE(close->Glyph().size(), QSize(18, 18));
-        QCOMPARE(close->DisabledGlyph().size(), QSize(18, 18));
+        // 18 x 18 logical pixels, drawn at the screen's device-pixel ratio.
+        QVERIFY(ShowActive(&form));
+        close->repaint();
+        const qreal dpr = close->devicePixelRatioF();
+        for (const QPixmap* glyph : {&close->Glyph(), &close->DisabledGlyph()}) {
+            QCOMPARE(glyph->deviceIndependentSize(), QSizeF(18, 18));
+            QCOMPARE(glyph->devicePixelRatio(), dpr);
+            QCOMPARE(glyph->size(), QSize(qRound(18 * dpr), qRound(18 * dpr)));
+        }
         QVERIFY(close->Glyph().toImage() != close->DisabledGlyph().toImage());
         const QRect glyph = close->GlyphRect();
         const QRect caption = close->CaptionRect();
@@ -200,7 +235,6 @@ private slots:
         QVERIFY(std::abs(glyph.left() - (close->width() - caption.right() - 1)) <= 1);
         QVERIFY(std::abs(glyph.top() - (close->height() - glyph.bottom() - 1)) <= 1);
         // Alt+C clicks it anywhere in the form, and it closes the form.
-        QVERIFY(ShowActive(&form));
         form.findChild<QWidget*>("Box")->setFocus();
         QTest::keyClick(form.findChild<QWidget*>("Box"), Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!form.isVisible());

@@ -10,8 +10,11 @@
 
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,16 @@ const QStringList TabChain{"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtB
                            "Button1", "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "Button2"};
 
 enum class Choose { ByKeyboard, ByMouse };
+
+// The form description's places, in creation order, at 120 dpi.
+const std::vector<Placement> Design{
+    {"Shape1", {48, 72, 49, 1}},      {"Shape2", {208, 72, 49, 1}},     {"Label1", {264, 64, 15, 15}},
+    {"Shape3", {328, 72, 49, 1}},     {"Label2", {184, 8, 195, 15}},    {"edtIntF", {8, 56, 33, 23}},
+    {"edtBunsiF", {56, 40, 33, 23}},  {"edtBunboF", {56, 80, 33, 23}},  {"edtIntB", {168, 56, 33, 23}},
+    {"edtBunsiB", {216, 40, 33, 23}}, {"edtBunboB", {216, 80, 33, 23}}, {"rgAct", {104, 40, 57, 57}},
+    {"Button1", {136, 120, 113, 33}}, {"edtIntA", {288, 56, 33, 23}},   {"edtBunsiA", {336, 40, 33, 23}},
+    {"edtBunboA", {336, 80, 33, 23}}, {"BitBtn1", {272, 120, 97, 33}},  {"Button2", {40, 120, 75, 33}},
+    };
 
 } // namespace
 
@@ -81,23 +94,45 @@ private slots:
         QCOMPARE(FocusedName(), QStringLiteral("edtIntF"));
         QCOMPARE(Control<TEdit>("edtIntF")->selectedText(), QStringLiteral("0"));
 
-        QCOMPARE(form->frameGeometry().size(), QSize(401, 198));
+        // Centred on the screen, at the stored outer size (grown where the text is).
+        const QMargins frame = form->windowHandle()->frameMargins();
+        QCOMPARE(form->frameGeometry().size(), form->ClientSizeFor(frame).grownBy(frame));
         const QRect screen = form->screen()->geometry();
-        QCOMPARE(form->frameGeometry().center(), screen.center());
+        QVERIFY(std::abs(form->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(form->frameGeometry().center().y() - screen.center().y()) <= 1);
+    }
+
+    void layoutFitsEveryScreen()
+    {
+        CHECK_SCALED_LAYOUT(form.get(), Design);
+        // Spot values at 96 dpi (12-pixel text: controls at 80 %, the window as
+        // stored) and 144 dpi (18-pixel text: everything at 120 %).
+        const QRect box = Control("edtIntF")->geometry();
+        const QRect bar = Control("Shape1")->geometry();
+        switch (form->devicePixelRatioF() == 1 ? form->logicalDpiY() : 0) {
+        case 96:
+            QCOMPARE(form->size(), QSize(397, 194)); // inside the platform's 2-pixel frame
+            QCOMPARE(box, QRect(6, 45, 27, 20));
+            QCOMPARE(bar, QRect(38, 58, 40, 1)); // 57.6 and 58.4 round together: the bar keeps a pixel
+            break;
+        case 144:
+            QCOMPARE(form->size(), QSize(476, 233)); // 476.4, 232.8
+            QCOMPARE(box, QRect(10, 67, 39, 26));
+            QCOMPARE(bar, QRect(58, 86, 58, 2));
+            break;
+        default:
+            break;
+        }
+        // The bars are drawn, at every scale.
+        const QImage drawn = Control("Shape1")->grab().toImage();
+        QCOMPARE(QColor(drawn.pixel(drawn.width() / 2, 0)), QColor(Qt::black));
     }
 
     void layoutIsTheDesignTable()
     {
         if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
             QSKIP("the form font is not 15 pixels high here: the layout is scaled");
-        QCOMPARE(PlacementsOf(form.get()), Placements({
-            {"Shape1", {48, 72, 49, 1}},      {"Shape2", {208, 72, 49, 1}},     {"Label1", {264, 64, 15, 15}},
-            {"Shape3", {328, 72, 49, 1}},     {"Label2", {184, 8, 195, 15}},    {"edtIntF", {8, 56, 33, 23}},
-            {"edtBunsiF", {56, 40, 33, 23}},  {"edtBunboF", {56, 80, 33, 23}},  {"edtIntB", {168, 56, 33, 23}},
-            {"edtBunsiB", {216, 40, 33, 23}}, {"edtBunboB", {216, 80, 33, 23}}, {"rgAct", {104, 40, 57, 57}},
-            {"Button1", {136, 120, 113, 33}}, {"edtIntA", {288, 56, 33, 23}},   {"edtBunsiA", {336, 40, 33, 23}},
-            {"edtBunboA", {336, 80, 33, 23}}, {"BitBtn1", {272, 120, 97, 33}},  {"Button2", {40, 120, 75, 33}},
-        }));
+        QCOMPARE(PlacementsOf(form.get()), Placements(Design));
         // One-pixel black lines: the shapes' default white brush is covered by the pen.
         QImage bar = Control("Shape1")->grab().toImage();
         QCOMPARE(bar.height(), 1);
@@ -201,7 +236,7 @@ private slots:
         Enter(texts, op);
         Control("Button1")->setFocus(Qt::TabFocusReason);
         const auto seen = WithModalBoxes([&] { Click("Button1"); });
-        CheckErrorBox(seen, message);
+        CHECK_ERROR_BOX(seen, message);
         QCOMPARE(Texts(form.get(), Answers), QStringList(3, ""));
         QCOMPARE(Texts(form.get(), Operands), texts);
         QCOMPARE(Operator()->ItemIndex(), op);

@@ -11,14 +11,27 @@
 
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const QStringList TabChain{"edtIntF", "edtBunsiF", "edtBunboF", "OpGroup", "edtIntB", "edtBunsiB",
                            "edtBunboB", "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "Button1"};
+
+// The form description's places, in creation order, at 120 dpi.
+const std::vector<Placement> Design{
+    {"Label1", {320, 48, 32, 30}},    {"Shape1", {64, 60, 57, 5}},      {"Shape2", {256, 60, 57, 5}},
+    {"Shape3", {408, 60, 57, 5}},     {"Label2", {248, 8, 213, 15}},    {"edtIntF", {16, 48, 41, 23}},
+    {"edtBunsiF", {72, 32, 41, 23}},  {"edtBunboF", {72, 72, 41, 23}},  {"OpGroup", {136, 32, 57, 65}},
+    {"edtIntB", {208, 48, 41, 23}},   {"edtBunsiB", {264, 32, 41, 23}}, {"edtBunboB", {264, 72, 41, 23}},
+    {"edtIntA", {360, 48, 41, 23}},   {"edtBunsiA", {416, 32, 41, 23}}, {"edtBunboA", {416, 72, 41, 23}},
+    {"BitBtn1", {88, 120, 113, 33}},  {"Button1", {272, 120, 115, 33}},
+    };
 
 struct Operands {
     QString intF, bunsiF, bunboF;
@@ -101,25 +114,42 @@ private slots:
         Type("7");
         QCOMPARE(Edit("edtIntF")->text(), QStringLiteral("7"));
 
-        // Centred on the screen, at the stored outer size.
-        QCOMPARE(form->frameGeometry().size(), QSize(488, 193));
+        // Centred on the screen, at the stored outer size (grown where the text is).
+        const QMargins frame = form->windowHandle()->frameMargins();
+        QCOMPARE(form->frameGeometry().size(), form->ClientSizeFor(frame).grownBy(frame));
         const QRect screen = form->screen()->geometry();
-        QCOMPARE(form->frameGeometry().center().x() - screen.center().x(), 0);
-        QCOMPARE(form->frameGeometry().center().y() - screen.center().y(), 0);
+        QVERIFY(std::abs(form->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(form->frameGeometry().center().y() - screen.center().y()) <= 1);
+    }
+
+    void layoutFitsEveryScreen()
+    {
+        CHECK_SCALED_LAYOUT(form.get(), Design);
+        // Spot values at 96 dpi (12-pixel text: controls at 80 %, the window as
+        // stored) and 144 dpi (18-pixel text: everything at 120 %).
+        const QRect box = Edit("edtIntF")->geometry();
+        const QRect bar = Control("Shape3")->geometry();
+        switch (form->devicePixelRatioF() == 1 ? form->logicalDpiY() : 0) {
+        case 96:
+            QCOMPARE(form->size(), QSize(484, 189)); // inside the platform's 2-pixel frame
+            QCOMPARE(box, QRect(13, 38, 33, 20));
+            QCOMPARE(bar, QRect(326, 48, 46, 4));
+            break;
+        case 144:
+            QCOMPARE(form->size(), QSize(581, 227)); // 580.8, 226.8
+            QCOMPARE(box, QRect(19, 58, 49, 26));
+            QCOMPARE(bar, QRect(490, 72, 68, 6));
+            break;
+        default:
+            break;
+        }
     }
 
     void layoutIsTheDesignTable()
     {
         if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
             QSKIP("the form font is not 15 pixels high here: the layout is scaled");
-        QCOMPARE(PlacementsOf(form.get()), Placements({
-            {"Label1", {320, 48, 32, 30}},    {"Shape1", {64, 60, 57, 5}},      {"Shape2", {256, 60, 57, 5}},
-            {"Shape3", {408, 60, 57, 5}},     {"Label2", {248, 8, 213, 15}},    {"edtIntF", {16, 48, 41, 23}},
-            {"edtBunsiF", {72, 32, 41, 23}},  {"edtBunboF", {72, 72, 41, 23}},  {"OpGroup", {136, 32, 57, 65}},
-            {"edtIntB", {208, 48, 41, 23}},   {"edtBunsiB", {264, 32, 41, 23}}, {"edtBunboB", {264, 72, 41, 23}},
-            {"edtIntA", {360, 48, 41, 23}},   {"edtBunsiA", {416, 32, 41, 23}}, {"edtBunboA", {416, 72, 41, 23}},
-            {"BitBtn1", {88, 120, 113, 33}},  {"Button1", {272, 120, 115, 33}},
-        }));
+        QCOMPARE(PlacementsOf(form.get()), Placements(Design));
         QCOMPARE(Control<QLabel>("Label1")->font().pixelSize(), 30);
         // The credit fits its place.
         auto* credit = Control<QLabel>("Label2");
@@ -276,7 +306,7 @@ private slots:
         Control("Button1")->setFocus(Qt::TabFocusReason);
         BeepRecorder beeper;
         const auto seen = WithModalBoxes([&] { ClickCalculate(); });
-        CheckErrorBox(seen, message);
+        CHECK_ERROR_BOX(seen, message);
         QCOMPARE(Answer(), QStringList({"", "", ""}));
         QVERIFY(beeper.beeps.empty());
         // The window is as the handler left it: active, focus on the button,

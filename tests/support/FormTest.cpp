@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "MessageBeep.h"
+#include "TForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+#include <utility>
 
 void PrepareFormTest()
 {
@@ -23,7 +28,7 @@ QString Placed(const QString& name, const QRect& r)
 }
 } // namespace
 
-QStringList Placements(std::initializer_list<Placement> table)
+QStringList Placements(const std::vector<Placement>& table)
 {
     QStringList placed;
     for (const Placement& p : table)
@@ -62,13 +67,41 @@ void CloseStrayBoxes()
             return;
         }
         if (++ticks >= 4) {
-            qWarning("closing a modal box no test step expected: %s", qPrintable(box->windowTitle()));
+            QString what = box->windowTitle();
             if (auto* message = qobject_cast<QMessageBox*>(box))
-                qWarning("  its text: %s", qPrintable(message->text()));
+                what += QStringLiteral(": ") + message->text();
             box->close();
+            // The test that opened it fails, where it stands.
+            QTest::qFail(qPrintable(QStringLiteral("a modal box no test step expected: ") + what), __FILE__, __LINE__);
         }
     });
     watchdog.start();
+}
+
+void CheckScaledLayout(const TForm* form, const std::vector<Placement>& design)
+{
+    const int m = form->MeasuredTextHeight();
+    // The offscreen platform reports a thin frame of its own.
+    const QMargins frame = form->windowHandle()->frameMargins();
+    const QSize stored = form->OuterSize() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize client = m > TForm::DesignTextHeight
+        ? QSize(int(std::lround(stored.width() * m / 15.0)), int(std::lround(stored.height() * m / 15.0)))
+        : stored;
+    QCOMPARE(form->size(), client);
+    const QRect area(QPoint(0, 0), client);
+    std::vector<std::pair<const char*, QRect>> placed;
+    for (const Placement& p : design) {
+        const auto* w = Find(form, QLatin1String(p.name));
+        const QRect r = w->geometry();
+        QVERIFY2(r.width() >= 1 && r.height() >= 1, p.name);
+        QVERIFY2(area.contains(r), qPrintable(QStringLiteral("%1 lies outside the client area").arg(p.name)));
+        placed.emplace_back(p.name, r);
+    }
+    for (size_t i = 0; i < design.size(); ++i)
+        for (size_t j = i + 1; j < design.size(); ++j)
+            if (!design[i].rect.intersects(design[j].rect))
+                QVERIFY2(!placed[i].second.intersects(placed[j].second),
+                         qPrintable(QStringLiteral("%1 overlaps %2").arg(placed[i].first, placed[j].first)));
 }
 
 bool ShowActive(QWidget* form)
@@ -152,6 +185,7 @@ std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
         for (QAbstractButton* b : box->buttons())
             s.buttons << b->text();
         s.applicationModal = box->windowModality() == Qt::ApplicationModal;
+        s.owner = box->parentWidget();
         seen.push_back(s);
         if (inBox)
             inBox(box);

@@ -16,7 +16,7 @@ class QWidget;
 // offscreen platform unless the environment names another.
 void PrepareFormTest();
 // A modal box that no test step expects would wait for a user forever: it is
-// reported and closed, so the test goes on to fail on what it checks.
+// closed, and the test that opened it fails.
 void CloseStrayBoxes();
 
 #define FORM_TEST_MAIN(TestClass)                      \
@@ -44,9 +44,22 @@ struct Placement {
     const char* name;
     QRect rect;
 };
-QStringList Placements(std::initializer_list<Placement> table);
+QStringList Placements(const std::vector<Placement>& table);
 // The form's controls, in the order they were created, with their places.
 QStringList PlacementsOf(const QWidget* form);
+
+class TForm;
+// Checks a shown form's layout on whatever screen the test runs on against its
+// design table: the client area is what the frame leaves of the stored outer
+// size, grown by the measured text height over 15 where that is above 15; every control lies inside it and keeps at least a pixel of
+// width and height; no two controls overlap that do not overlap in the design.
+void CheckScaledLayout(const TForm* form, const std::vector<Placement>& design);
+#define CHECK_SCALED_LAYOUT(form, design)       \
+    do {                                         \
+        CheckScaledLayout(form, design);         \
+        if (QTest::currentTestFailed())          \
+            return;                              \
+    } while (false)
 
 // The texts of the named edit boxes.
 QStringList Texts(const QWidget* form, const QStringList& boxes);
@@ -75,6 +88,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool applicationModal = false;
+    QWidget* owner = nullptr; // the box's parent window
 };
 
 // Runs action, which may open modal message boxes; each is read, then
@@ -84,8 +98,15 @@ std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
 
 // Checks that exactly one box came up and that it is the default error
 // report's: stop icon, one OK button, the application title as caption,
-// modal to the whole program, with the given text.
+// modal to the whole program, with the given text. The macro ends the calling
+// test at a failure.
 void CheckErrorBox(const std::vector<SeenBox>& seen, const QString& text);
+#define CHECK_ERROR_BOX(seen, text)             \
+    do {                                         \
+        CheckErrorBox(seen, text);               \
+        if (QTest::currentTestFailed())          \
+            return;                              \
+    } while (false)
 
 // Records every MessageBeep while it lives.
 class BeepRecorder {

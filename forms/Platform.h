@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QGuiApplication>
+
+// A Wayland client may neither place its windows nor activate them itself:
+// the compositor does both.
+inline bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
