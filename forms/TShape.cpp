@@ -16,10 +16,14 @@ void TShape::SetBrushColor(const QColor& color)
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), brush_);
+    const QRect r = rect();
+    painter.fillRect(r, brush_);
     // The pen runs along the inside of the bounds, so a shape one pixel high is
-    // a one-pixel line in the pen's colour.
-    painter.setPen(QPen(pen_, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // a one-pixel line in the pen's colour. Filled rather than stroked: a
+    // stroke is centred on the edge and, at a device-pixel ratio of 2, would
+    // cover only half of the outermost pixels.
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), pen_);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), pen_);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), pen_);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), pen_);
 }

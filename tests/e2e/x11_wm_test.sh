@@ -107,13 +107,13 @@ _pixels_ok() {
   why="form background missing at the client's corner"
   awk -v v="$(_region maxima $((x + 2)) $((y + 2)) 1 1)" 'BEGIN { exit !(v > 0.5) }' || return 1
   scale_rect "$bar"
-  why="bar at $sx,$sy ${sw}x$sh (client ${w}x$h)"
+  why="bar at $sx,$sy ${sw}x$sh in the client at $x,$y (${w}x$h)"
   ((sx + sw <= w && sy + sh <= h)) || return 1
   awk -v v="$(_region maxima $((x + sx)) $((y + sy)) "$sw" "$sh")" 'BEGIN { exit !(v < 0.1) }' || return 1
   scale_rect "$box"
   # inside the box's frame, right of any text, below its top border
   local px=$((sx + sw - 5 * dpr)) py=$((sy + 5 * dpr))
-  why="answer box inside at $px,$py (client ${w}x$h)"
+  why="answer box inside at $px,$py in the client at $x,$y (${w}x$h)"
   ((px < w && py < h)) || return 1
   awk -v v="$(_region minima $((x + px)) $((y + py)) 1 1)" 'BEGIN { exit !(v > 0.95) }'
 }
