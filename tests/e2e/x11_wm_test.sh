@@ -130,8 +130,9 @@ poll 10 _outer_ok "$main" ||
   fail "$dpi dpi: outer box ${ow}x$oh at $ox,$oy (frame $l,$r,$t,$b), expected ${want_w}x$want_h centred"
 why=''
 poll 5 _pixels_ok || {
-  cp "$work/shot.png" "${TMPDIR:-/tmp}/x11_wm_${case_name}_${dpi}dpi.png" 2>/dev/null || true
-  fail "$dpi dpi: screenshot: $why"
+  # kept in the working directory for a look
+  cp "$work/shot.png" "x11_wm_${case_name}_${dpi}dpi.png" 2>/dev/null || true
+  fail "$dpi dpi: screenshot: $why (see x11_wm_${case_name}_${dpi}dpi.png)"
 }
 
 # The close box: wmctrl asks the WM, which sends WM_DELETE_WINDOW.
