@@ -19,13 +19,31 @@ public:
     // The character cell height plus the border.
     int AutoHeight() const;
 
+    // One level of undo, as the platform's edit boxes keep: Undo brings back
+    // the text before the last change the user made, and a second Undo the
+    // change again. Text set by the program leaves nothing to undo.
+    bool CanUndo() const { return canUndo_ && !isReadOnly(); }
+    void Undo();
+
 signals:
     void Exit();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FocusChanged(QWidget* old, QWidget* now);
+    void Changed(const QString& text);
+    void Edited();
+    void ForgetHistory();
+
+    QString shown_;    // the text as it stands
+    QString undoText_; // what Undo brings back
+    bool canUndo_ = false;
+    bool edited_ = false;
+    bool forgetting_ = false;
+    bool forgetQueued_ = false;
 };

@@ -193,12 +193,50 @@ private slots:
         QFETCH(bool, byMouse);
         QFETCH(QString, after);
         TypeInto(Edit(box.toLatin1().constData()), typed);
+        // The denominators start at "1": the typed text must be there first.
+        QCOMPARE(Edit(box.toLatin1().constData())->text(), typed);
         if (byMouse) {
             ClickCalculate();
         } else {
             Press(Qt::Key_Tab);
         }
         QCOMPARE(Edit(box.toLatin1().constData())->text(), after);
+    }
+
+    void tabReachesTheChosenOperatorOnly_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("＋ chosen") << 0;
+        QTest::newRow("－ chosen") << 1;
+    }
+    void tabReachesTheChosenOperatorOnly()
+    {
+        QFETCH(int, chosen);
+        auto* group = Control<TRadioGroup>("OpGroup");
+        group->SetItemIndex(chosen);
+        // Forward from the box before the group, and back from the box after it.
+        Edit("edtBunboF")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), group->Button(chosen));
+        Press(Qt::Key_Tab);
+        QCOMPARE(FocusedName(), QStringLiteral("edtIntB"));
+        Press(Qt::Key_Backtab);
+        QCOMPARE(Focused(), group->Button(chosen));
+        Press(Qt::Key_Backtab);
+        QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
+    }
+
+    void enteringByKeyboardSelectsTheWholeText()
+    {
+        // Also over a part left selected from before: a box may be given a
+        // selection while the focus is elsewhere.
+        TEdit* box = Edit("edtBunsiF");
+        box->setText(QStringLiteral("1234"));
+        box->setSelection(1, 2);
+        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("1234"));
     }
 
     void guardWaitsWhileTheFocusIsAway()
