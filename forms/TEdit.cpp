@@ -4,12 +4,18 @@
 #include <QEvent>
 #include <QFocusEvent>
 
+#include <limits>
+
 namespace {
 constexpr int BorderHeight = 8;
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // No validator and no length limit short of Qt's own: whatever is typed or
+    // pasted reaches the conversion whole and gets its message there.
+    setMaxLength(std::numeric_limits<int>::max());
+    setInputMethodHints(InputHints);
     connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
 }
 
