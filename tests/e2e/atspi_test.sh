@@ -49,10 +49,12 @@ done
 case $case_name in
   mixsum)
     caption=QuorbelVantrelVer.0.001 regex='^QuorbelVantrelVer'
+    calculate=(272 120 115 33)
     expected+=("radio button=たす" "radio button=ひく" "push button=計算" "push button=閉じる")
     ;;
   mixprod)
     caption='Vantrel For かけ算・わり算' regex='^Vantrel For '
+    calculate=(136 120 113 33)
     expected+=("radio button=かける" "radio button=わる" "push button=閉じる")
     ;;
   *) fail "unknown case '$case_name'" ;;
@@ -64,6 +66,18 @@ main=$win
 "$python" "$here/atspi_tree.py" "$app_pid" "$caption" "${expected[@]}" >"$work/tree" ||
   { app_log; fail "the accessibility tree of $case_name is not right (above)"; }
 cat "$work/tree"
+
+# With the error box open, the box is read too: an alert with its message.
+wait_focus "$main"
+xdotool type abc                                    # into edtIntF, its "0" selected
+click "$main" "${calculate[@]}"
+find_window "^$case_name\$"
+"$python" "$here/atspi_tree.py" "$app_pid" "$caption" "alert=$case_name" \
+  "label='abc' は整数ではありません." "push button=OK" >"$work/tree" ||
+  { app_log; fail "the accessibility tree with the error box open is not right (above)"; }
+cat "$work/tree"
+xdotool key Return
+poll 10 window_gone "^$case_name\$" || fail "error box did not close on Return"
 
 # The bridge must not get in the way of closing.
 wait_focus "$main"

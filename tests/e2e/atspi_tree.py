@@ -3,10 +3,12 @@
 
 Usage: atspi_tree.py PID CAPTION [ROLE=NAME ...]
 
-Waits for the application with process id PID to show a frame named CAPTION,
-then checks that every object of its tree has a role that says what it is and a
-non-empty name, and that each ROLE=NAME pair (AT-SPI role names, as
-Atspi.Role.get_name gives them) is in the tree. Prints the tree on failure.
+Waits for the application with process id PID to show a frame named CAPTION
+(and, when the pairs ask for an alert, that alert), then checks that every
+object of its tree has a role that says what it is and a non-empty name, that
+the frame is its one top-level window besides alerts, and that each ROLE=NAME
+pair (AT-SPI role names, as Atspi.Role.get_name gives them) is in the tree.
+Prints the tree on failure.
 """
 
 import sys
@@ -59,6 +61,7 @@ def main():
     for pair in sys.argv[3:]:
         role, _, name = pair.partition("=")
         expected.append((role, name))
+    wanted_alerts = {name for role, name in expected if role == "alert"}
 
     # The program registers with the accessibility bus some time after it
     # starts, and fills its tree once its window is shown.
@@ -69,7 +72,8 @@ def main():
         if app is not None:
             rows = walk(app, 0, [])
             frames = [r for r in rows if r[0] == 1 and r[1] == Atspi.Role.FRAME and r[3] == caption]
-            if frames and any(r[0] == 2 for r in rows):
+            alerts = {r[3] for r in rows if r[0] == 1 and r[1] == Atspi.Role.ALERT}
+            if frames and any(r[0] == 2 for r in rows) and wanted_alerts <= alerts:
                 break
         if time.monotonic() > deadline:
             print(f"FAIL: no application with pid {pid} showing a frame {caption!r}", file=sys.stderr)
@@ -78,9 +82,9 @@ def main():
         time.sleep(0.2)
 
     faults = []
-    top = [r for r in rows if r[0] == 1]
+    top = [r for r in rows if r[0] == 1 and r[1] != Atspi.Role.ALERT]
     if len(top) != 1 or top[0][1] != Atspi.Role.FRAME or top[0][3] != caption:
-        faults.append(f"the application's one top-level object should be the frame {caption!r}")
+        faults.append(f"the application's one top-level window should be the frame {caption!r}")
     for depth, role, role_name, name in rows:
         if role in MEANINGLESS:
             faults.append(f"{role_name or '(no role)'} {name!r} at depth {depth} has no meaningful role")
