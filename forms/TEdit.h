@@ -16,9 +16,9 @@ public:
     // ASCII (digits, a sign, "$", A to F), so Latin-only input loses nothing
     // and keeps a Japanese input method in direct, half-width mode, where
     // full-width "１２" would be rejected. Numbers are preferred, not required:
-    // an on-screen keyboard enforces the digits-only hints, which would keep out
-    // hex digits and the texts that earn an error message. No completion, and
-    // letters stay as typed, since the message quotes the text.
+    // on-screen keyboards may enforce the digits-only hints, which would keep
+    // out hex digits and the texts that earn an error message. No completion,
+    // and letters stay as typed, since the message quotes the text.
     static constexpr Qt::InputMethodHints InputHints{Qt::ImhPreferNumbers | Qt::ImhLatinOnly
                                                      | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase};
 

@@ -36,6 +36,8 @@ export GSETTINGS_BACKEND=memory
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
   >"$work/a11y-bus" 2>&1 || fail "no accessibility bus: $(cat "$work/a11y-bus") (package at-spi2-core)"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Only ours: an accessibility bus named by the caller's desktop is not used.
+unset AT_SPI_BUS_ADDRESS
 
 boxes=(1つ目の数 2つ目の数 答え)
 parts=(整数部 分子 分母)
