@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +20,13 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& caption, const QString& tex
     setTextFormat(Qt::PlainText);
     if (QAbstractButton* ok = button(QMessageBox::Ok))
         ok->setIcon(QIcon());
+    // A screen reader reads the box by its parts; the stop icon and the row of
+    // buttons would otherwise be objects without a name.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->text().isEmpty())
+            label->setAccessibleName(QStringLiteral("エラー"));
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        buttons->setAccessibleName(QStringLiteral("ボタン"));
 }
 
 QString TErrorBox::CopyText() const

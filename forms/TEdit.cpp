@@ -12,12 +12,18 @@
 
 #include <memory>
 
+#include <limits>
+
 namespace {
 constexpr int BorderHeight = 8;
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // No validator and no length limit short of Qt's own: whatever is typed or
+    // pasted reaches the conversion whole and gets its message there.
+    setMaxLength(std::numeric_limits<int>::max());
+    setInputMethodHints(InputHints);
     connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
     connect(this, &QLineEdit::textEdited, this, &TEdit::Edited);

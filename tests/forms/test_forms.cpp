@@ -439,6 +439,18 @@ private slots:
         QTest::keyClick(form.findChild<QWidget*>("Box"), Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!form.isVisible());
     }
+
+    void errorBoxIsReadAsAnAlertWithNamedParts()
+    {
+        TErrorBox box(nullptr, QStringLiteral("mixsum"), QStringLiteral("'x' は整数ではありません."));
+        QCOMPARE(AccessibleTree(&box), QStringList({
+            "(top) AlertMessage mixsum",
+            "  qt_msgboxex_icon_label Graphic エラー",
+            "  qt_msgbox_label StaticText 'x' は整数ではありません.",
+            "  qt_msgbox_buttonbox Grouping ボタン",
+            "    qt_msgbox_buttonbox[0] Button OK",
+        }));
+    }
 };
 
 FORM_TEST_MAIN(TestForms)
