@@ -6,6 +6,7 @@
 # Needs root (it installs packages); ./dev test runs it when it is root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../e2e/x11lib.sh
 source "$here/../e2e/x11lib.sh"   # fail, poll, start_xvfb, start_app, ...
 ((EUID == 0)) || fail "must run as root: it installs and removes packages"
 for tool in dpkg-buildpackage lintian apt-get readelf git; do
