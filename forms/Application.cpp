@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "CommandLine.h"
 #include "ErrorBox.h"
 #include "ErrorText.h"
 #include "Exceptions.h"
@@ -103,6 +104,7 @@ void HandleEvent(const std::function<void()>& handler, QWidget* form) noexcept
 
 TApplication::TApplication(int& argc, char** argv)
 {
+    HandleInfoOptions(argc, argv);
     // Whole device-pixel ratios only: a 120-ppi desktop then reaches the forms as
     // 120 logical dpi and the forms scale themselves, without blurry fractions.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);

@@ -1,9 +1,18 @@
 #include "ErrorBox.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 TErrorBox::TErrorBox(QWidget* parent, const QString& caption, const QString& text)
     : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent)
@@ -11,6 +20,13 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& caption, const QString& tex
     setTextFormat(Qt::PlainText);
     if (QAbstractButton* ok = button(QMessageBox::Ok))
         ok->setIcon(QIcon());
+    // A screen reader reads the box by its parts; the stop icon and the row of
+    // buttons would otherwise be objects without a name.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->text().isEmpty())
+            label->setAccessibleName(QStringLiteral("エラー"));
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        buttons->setAccessibleName(QStringLiteral("ボタン"));
 }
 
 QString TErrorBox::CopyText() const
@@ -27,4 +43,52 @@ void TErrorBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMessageBox::keyPressEvent(event);
+}
+
+void TErrorBox::showEvent(QShowEvent* event)
+{
+    QMessageBox::showEvent(event); // sizes the box to its text
+    FitToScreen();
+}
+
+void TErrorBox::FitToScreen()
+{
+    const QScreen* s = screen();
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (scrolling_ || !s || !label || !grid)
+        return;
+    // Room for the window manager's title bar and borders, which are not
+    // known before the box is mapped.
+    const int reserve = 4 * fontMetrics().height();
+    const int limit = s->availableGeometry().height() - reserve;
+    if (height() <= limit)
+        return;
+    const int index = grid->indexOf(label);
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    const int labelWidth = label->width();
+    const int rest = height() - label->height(); // icon row, button row, margins
+
+    scrolling_ = true;
+    grid->removeWidget(label);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus); // Enter and Ctrl+C stay the box's
+    label->setWordWrap(true);
+    scroller->setWidget(label);
+    scroller->viewport()->setAutoFillBackground(false);
+    label->setAutoFillBackground(false);
+    grid->addWidget(scroller, row, column, rows, columns);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    scroller->setFixedSize(labelWidth + bar, limit - rest);
+    setFixedSize(width() + bar, limit);
+    // Placed for its first, taller size: now as high as it may be, it goes to
+    // the top of the room, below where the title bar will be.
+    const QRect area = s->availableGeometry();
+    move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width())), area.top() + reserve / 2);
 }

@@ -14,4 +14,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A message too long for the screen scrolls inside the box, which keeps
+    // its OK button on the screen.
+    void FitToScreen();
+
+    bool scrolling_ = false;
 };

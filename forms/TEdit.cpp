@@ -2,9 +2,17 @@
 
 #include "Events.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <memory>
+
+#include <limits>
 
 namespace {
 constexpr int BorderHeight = 8;
@@ -12,7 +20,105 @@ constexpr int BorderHeight = 8;
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // No validator and no length limit short of Qt's own: whatever is typed or
+    // pasted reaches the conversion whole and gets its message there.
+    setMaxLength(std::numeric_limits<int>::max());
+    setInputMethodHints(InputHints);
     connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
+    connect(this, &QLineEdit::textEdited, this, &TEdit::Edited);
+}
+
+void TEdit::Changed(const QString& text)
+{
+    if (forgetting_)
+        return;
+    shown_ = text;
+    // QLineEdit signals a user's edit just before the change itself; any other
+    // change was the program's.
+    canUndo_ = edited_;
+    edited_ = false;
+}
+
+void TEdit::Edited()
+{
+    undoText_ = shown_;
+    edited_ = true;
+    // QLineEdit keeps every edit for its own undo, character by character:
+    // a hundred large pastes would hold on to a hundred copies. Once the edit
+    // is complete, its history is dropped; ours is the one level above.
+    if (!forgetQueued_) {
+        forgetQueued_ = true;
+        QMetaObject::invokeMethod(this, &TEdit::ForgetHistory, Qt::QueuedConnection);
+    }
+}
+
+void TEdit::ForgetHistory()
+{
+    forgetQueued_ = false;
+    if (!isUndoAvailable() && !isRedoAvailable())
+        return;
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const bool modified = isModified();
+    forgetting_ = true;
+    setText(shown_); // the same text, without its history
+    forgetting_ = false;
+    if (start >= 0 && length > 0) {
+        // The cursor stays at whichever end of the selection it was.
+        if (cursor == start)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    } else {
+        setCursorPosition(cursor);
+    }
+    setModified(modified);
+}
+
+void TEdit::Undo()
+{
+    if (!CanUndo())
+        return;
+    const QString now = shown_;
+    setText(undoText_);
+    undoText_ = now;
+    canUndo_ = true;
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Undo) {
+        Undo();
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::Redo) {
+        event->accept(); // the second Undo is the redo
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's Undo and Redo are QLineEdit's own, over a history that is
+    // dropped after every edit: Undo becomes ours, Redo goes.
+    // They are known by their (translated) texts.
+    const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+    const QString redo = QCoreApplication::translate("QLineEdit", "&Redo");
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(undo)) {
+            action->disconnect();
+            action->setEnabled(CanUndo());
+            connect(action, &QAction::triggered, this, &TEdit::Undo);
+        } else if (action->text().startsWith(redo)) {
+            action->setVisible(false);
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 std::string TEdit::Text() const

@@ -12,6 +12,16 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
+    // What the boxes ask of the input method. Every text that converts is plain
+    // ASCII (digits, a sign, "$", A to F), so Latin-only input loses nothing
+    // and keeps a Japanese input method in direct, half-width mode, where
+    // full-width "１２" would be rejected. Numbers are preferred, not required:
+    // on-screen keyboards may enforce the digits-only hints, which would keep
+    // out hex digits and the texts that earn an error message. No completion,
+    // and letters stay as typed, since the message quotes the text.
+    static constexpr Qt::InputMethodHints InputHints{Qt::ImhPreferNumbers | Qt::ImhLatinOnly
+                                                     | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase};
+
     // The text as UTF-8, the run-time library's string.
     std::string Text() const;
     void SetText(const std::string& text);
@@ -19,13 +29,31 @@ public:
     // The character cell height plus the border.
     int AutoHeight() const;
 
+    // One level of undo, as the platform's edit boxes keep: Undo brings back
+    // the text before the last change the user made, and a second Undo the
+    // change again. Text set by the program leaves nothing to undo.
+    bool CanUndo() const { return canUndo_ && !isReadOnly(); }
+    void Undo();
+
 signals:
     void Exit();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FocusChanged(QWidget* old, QWidget* now);
+    void Changed(const QString& text);
+    void Edited();
+    void ForgetHistory();
+
+    QString shown_;    // the text as it stands
+    QString undoText_; // what Undo brings back
+    bool canUndo_ = false;
+    bool edited_ = false;
+    bool forgetting_ = false;
+    bool forgetQueued_ = false;
 };

@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "FormAccessible.h"
 #include "TEdit.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@ int DesignPixelSize(const QFont& font)
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
+    InstallFormAccessibility();
     setFocusPolicy(Qt::NoFocus);
     settled_.setSingleShot(true);
     settled_.setInterval(500);

@@ -32,7 +32,21 @@ void TRadioGroup::SetItems(const QStringList& items)
         button->show();
     }
     SetItemIndex(chosen < buttons_.size() ? chosen : -1);
+    NameItems();
     ArrangeButtons();
+}
+
+void TRadioGroup::SetItemAccessibleNames(const QStringList& names)
+{
+    itemAccessibleNames_ = names;
+    NameItems();
+}
+
+void TRadioGroup::NameItems()
+{
+    // The description may give the names before or after the items.
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setAccessibleName(itemAccessibleNames_.value(i));
 }
 
 int TRadioGroup::ItemIndex() const

@@ -13,6 +13,9 @@ class TRadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    // What a screen reader calls each item, in the order of Items; an item with
+    // no name here is called by its text.
+    Q_PROPERTY(QStringList ItemAccessibleNames READ ItemAccessibleNames WRITE SetItemAccessibleNames)
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
@@ -22,6 +25,9 @@ public:
     // -1 while no item is chosen.
     int ItemIndex() const;
     void SetItemIndex(int index);
+
+    QStringList ItemAccessibleNames() const { return itemAccessibleNames_; }
+    void SetItemAccessibleNames(const QStringList& names);
 
     QRadioButton* Button(int index) const;
 
@@ -35,7 +41,9 @@ private:
     int FrameTop() const;
     void ArrangeButtons();
     void UpdateTabStop();
+    void NameItems();
 
     QButtonGroup* group_;
     QList<QRadioButton*> buttons_;
+    QStringList itemAccessibleNames_;
 };

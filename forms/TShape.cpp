@@ -1,9 +1,12 @@
 #include "TShape.h"
 
+#include "FormAccessible.h"
+
 #include <QPainter>
 
 TShape::TShape(QWidget* parent) : QWidget(parent)
 {
+    InstallFormAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -6,16 +6,24 @@
 #include "Exceptions.h"
 #include "FormTest.h"
 #include "TBitBtn.h"
+#include "TButton.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "ui_ScaleFixture.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 #include <stdexcept>
 
 // Throws what a handler can meet: one of ours, a library error, or anything else.
@@ -43,7 +51,36 @@ public:
         }
         Loaded();
     }
+
+    // Handlers that fail, connected by the tests that need them.
+    void BoxExit(QObject*) { Fail(0, "exit failed"); }
+    void PushClick(QObject*) { Fail(0, "click failed"); }
 };
+
+// An object whose event handling fails past every handler's guard.
+class Unguarded : public QObject {
+public:
+    explicit Unguarded(int kind) : kind_(kind) {}
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            Fail(kind_, "unguarded");
+        return QObject::event(e);
+    }
+
+private:
+    int kind_;
+};
+
+// The resident set of this process, in bytes.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
 
 class TestForms : public QObject {
     Q_OBJECT
@@ -126,6 +163,171 @@ private slots:
         QCOMPARE(format, Qt::PlainText);
         const QString rule = "---------------------------\n";
         QCOMPARE(copied, rule + Application->Title() + "\n" + rule + "0 による除算.\n" + rule + "OK   \n" + rule);
+    }
+
+    void theBackstopCatchesWhatSlipsPast_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one of ours") << 0 << "unguarded.";
+        QTest::newRow("anything else") << 2 << "unknown error.";
+    }
+    void theBackstopCatchesWhatSlipsPast()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        QWidget window;
+        QVERIFY(ShowActive(&window));
+        Unguarded target(kind);
+        const auto seen = WithModalBoxes([&] {
+            QEvent e(QEvent::User);
+            QCoreApplication::sendEvent(&target, &e);
+        });
+        CHECK_ERROR_BOX(seen, shown);
+    }
+
+    void anErrorInAnExitHandlerWaitsForThePress()
+    {
+        Fixture form;
+        ConnectEvent(form.Box, &TEdit::Exit, &form, &Fixture::BoxExit);
+        QVERIFY(ShowActive(&form));
+        form.Box->setFocus(Qt::TabFocusReason);
+        // Pressing the button moves the focus and runs the failing exit
+        // handler; the box opens once the press is over.
+        bool held = false;
+        bool openedWhileHeld = false;
+        const auto seen = WithModalBoxes(
+            [&] {
+                held = true;
+                QTest::mousePress(form.Push, Qt::LeftButton);
+                QTest::qWait(100);
+                held = false;
+                QTest::mouseRelease(form.Push, Qt::LeftButton);
+                QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && !form.Push->isDown());
+                QTest::qWait(100);
+            },
+            [&](QMessageBox*) { openedWhileHeld = held; });
+        CHECK_ERROR_BOX(seen, "exit failed.");
+        QVERIFY(!openedWhileHeld);
+        QVERIFY(!form.Push->isDown());
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QCOMPARE(QApplication::focusWidget(), form.Push);
+    }
+
+    void theBoxBelongsToTheFormWhoseHandlerFailed()
+    {
+        Fixture form;
+        ConnectEvent(form.Push, &TButton::clicked, &form, &Fixture::PushClick);
+        QVERIFY(ShowActive(&form));
+        form.Box->setFocus(Qt::TabFocusReason);
+        // In a burst of presses the handler can run while another window, or
+        // none, is active.
+        QWidget other;
+        QVERIFY(ShowActive(&other));
+        const auto seen = WithModalBoxes([&] { form.Push->click(); });
+        CHECK_ERROR_BOX(seen, "click failed.");
+        QCOMPARE(seen[0].owner, &form);
+        // After OK the form has the keyboard again, where its focus was.
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QCOMPARE(QApplication::focusWidget(), form.Box);
+    }
+
+    void aLongMessageScrollsInsideTheScreen()
+    {
+        QWidget window;
+        QVERIFY(ShowActive(&window));
+        const QString text = u'\'' + QString(2036, QChar(0x4E00)) + QStringLiteral("' は整数ではありません.");
+        QRect boxRect, okRect;
+        QString copied;
+        const auto seen = WithModalBoxes([&] { Application->ShowException(EConvertError(text.chopped(1).toStdString())); },
+                                         [&](QMessageBox* box) {
+                                             boxRect = box->geometry();
+                                             QAbstractButton* ok = box->button(QMessageBox::Ok);
+                                             okRect = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                                             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+                                             copied = QGuiApplication::clipboard()->text();
+                                         });
+        CHECK_ERROR_BOX(seen, text);
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY2(area.contains(boxRect), qPrintable(QStringLiteral("box %1x%2 at %3,%4")
+                                                        .arg(boxRect.width()).arg(boxRect.height())
+                                                        .arg(boxRect.x()).arg(boxRect.y())));
+        QVERIFY(area.contains(okRect));
+        // Ctrl+C still copies the whole text.
+        QVERIFY(copied.contains(text));
+    }
+
+    void anEditBoxKeepsOneLevelOfUndo()
+    {
+        QWidget window;
+        auto* box = new TEdit(&window);
+        QVERIFY(ShowActive(&window));
+        box->setFocus(Qt::TabFocusReason);
+        Type("12");
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("12abc"));
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("12"));
+        Press(Qt::Key_Z, Qt::ControlModifier); // the platform's undo undoes itself
+        QCOMPARE(box->text(), QStringLiteral("12abc"));
+        // Qt's own history is dropped once an edit is complete.
+        QTRY_VERIFY(!box->isUndoAvailable());
+        // Text the program sets leaves nothing to undo.
+        box->setText(QStringLiteral("0"));
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        // The context menu's Undo is the same one level, and Redo is gone.
+        Type("5");
+        QString undone;
+        QStringList shown;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    shown << a->text().section(u'\t', 0, 0);
+            menu->actions().first()->trigger();
+            menu->close();
+            undone = box->text();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &event);
+        QCOMPARE(undone, QStringLiteral("0"));
+        QCOMPARE(shown.first(), QStringLiteral("&Undo"));
+        QVERIFY(!shown.contains(QStringLiteral("&Redo")));
+    }
+
+    void pastesDoNotPileUp()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer holds freed memory in quarantine");
+#endif
+        QWidget window;
+        if (window.logicalDpiY() != 120 || window.devicePixelRatioF() != 1)
+            QSKIP("memory does not depend on the screen: measured once, at the design resolution");
+        auto* box = new TEdit(&window);
+        QVERIFY(ShowActive(&window));
+        box->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText(QString(100000, u'7'));
+        auto paste = [&] {
+            box->selectAll();
+            Press(Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
+        for (int i = 0; i < 5; ++i) // the first pastes size the allocator's pools
+            paste();
+        const qint64 before = ResidentBytes();
+        QVERIFY(before > 0);
+        for (int i = 0; i < 200; ++i)
+            paste();
+        QCOMPARE(box->text().size(), 100000);
+        const qint64 grown = ResidentBytes() - before;
+        QVERIFY2(grown < 10 * 1024 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown / 1024)));
+        // The last paste can still be undone.
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), 100000);
     }
 
     void scalesToTheScreen_data()
@@ -238,6 +440,18 @@ private slots:
         form.findChild<QWidget*>("Box")->setFocus();
         QTest::keyClick(form.findChild<QWidget*>("Box"), Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!form.isVisible());
+    }
+
+    void errorBoxIsReadAsAnAlertWithNamedParts()
+    {
+        TErrorBox box(nullptr, QStringLiteral("mixsum"), QStringLiteral("'x' は整数ではありません."));
+        QCOMPARE(AccessibleTree(&box), QStringList({
+            "(top) AlertMessage mixsum",
+            "  qt_msgboxex_icon_label Graphic エラー",
+            "  qt_msgbox_label StaticText 'x' は整数ではありません.",
+            "  qt_msgbox_buttonbox Grouping ボタン",
+            "    qt_msgbox_buttonbox[0] Button OK",
+        }));
     }
 };
 

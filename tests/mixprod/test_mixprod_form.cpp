@@ -8,6 +8,8 @@
 #include "TRadioGroup.h"
 #include "TShape.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
@@ -264,6 +266,71 @@ private slots:
         case 4: form->windowHandle()->close(); break;
         }
         QTRY_VERIFY(!form->isVisible());
+    }
+    void accessibleNamesAndRoles()
+    {
+        // What a screen reader is told of each control: the boxes say which
+        // number and which part they hold, the operators are read as words, the
+        // English buttons also say in Japanese what they do.
+        QCOMPARE(AccessibleTree(form.get()), QStringList({
+            "Form1 Window Vantrel For かけ算・わり算",
+            "  Shape1 Graphic 1つ目の数の分数線",
+            "  Shape2 Graphic 2つ目の数の分数線",
+            "  Label1 StaticText イコール",
+            "  Shape3 Graphic 答えの分数線",
+            "  Label2 StaticText 帯分数電卓 (C) Q. Vantrel",
+            "  edtIntF EditableText 1つ目の数の整数部",
+            "  edtBunsiF EditableText 1つ目の数の分子",
+            "  edtBunboF EditableText 1つ目の数の分母",
+            "  edtIntB EditableText 2つ目の数の整数部",
+            "  edtBunsiB EditableText 2つ目の数の分子",
+            "  edtBunboB EditableText 2つ目の数の分母",
+            "  rgAct Grouping 演算子",
+            "    rgAct[0] RadioButton かける",
+            "    rgAct[1] RadioButton わる",
+            "  Button1 Button Calculate（計算）",
+            "  edtIntA EditableText 答えの整数部",
+            "  edtBunsiA EditableText 答えの分子",
+            "  edtBunboA EditableText 答えの分母",
+            "  BitBtn1 Button 閉じる",
+            "  Button2 Button Clear（すべて 0 に戻す）",
+        }));
+        QCOMPARE(Operator()->Button(0)->text(), QStringLiteral("×"));
+        QCOMPARE(Operator()->Button(1)->text(), QStringLiteral("÷"));
+        // The chosen operator is reported as checked, under its word.
+        Enter(QStringList(6, "0"), 1);
+        QAccessibleInterface* divide = QAccessible::queryAccessibleInterface(Operator()->Button(1));
+        QVERIFY(divide->state().checked);
+        QCOMPARE(divide->text(QAccessible::Name), QStringLiteral("わる"));
+    }
+
+    void boxesAskForDirectHalfWidthNumbers()
+    {
+        const Qt::InputMethodHints wanted =
+            Qt::ImhPreferNumbers | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        for (const QString& name : Operands + Answers) {
+            auto* box = Control<TEdit>(name);
+            QCOMPARE(Qt::InputMethodHints(box->inputMethodQuery(Qt::ImHints).toInt()), wanted);
+            QVERIFY(!box->validator());
+        }
+    }
+
+    void longPasteArrivesWholeAndGetsTheLongTextMessage()
+    {
+        // Into the box that is converted last, so every box before it is passed.
+        QString text;
+        for (int i = 0; i < 100000; ++i)
+            text += QChar(u'0' + (i * 3) % 10);
+        QGuiApplication::clipboard()->setText(text);
+        auto* box = Control<TEdit>("edtBunboB");
+        box->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), text.size());
+        QVERIFY(box->text() == text);
+        const auto seen = WithModalBoxes([&] { Click("Button1"); });
+        CheckErrorBox(seen, QStringLiteral("結果が 4096 文字以上あります."));
+        QVERIFY(box->text() == text);
+        QCOMPARE(Texts(form.get(), Answers), QStringList(3, ""));
     }
 };
 

@@ -9,6 +9,9 @@
 #include "TEdit.h"
 #include "TRadioGroup.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QInputMethodQueryEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
@@ -193,12 +196,50 @@ private slots:
         QFETCH(bool, byMouse);
         QFETCH(QString, after);
         TypeInto(Edit(box.toLatin1().constData()), typed);
+        // The denominators start at "1": the typed text must be there first.
+        QCOMPARE(Edit(box.toLatin1().constData())->text(), typed);
         if (byMouse) {
             ClickCalculate();
         } else {
             Press(Qt::Key_Tab);
         }
         QCOMPARE(Edit(box.toLatin1().constData())->text(), after);
+    }
+
+    void tabReachesTheChosenOperatorOnly_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("＋ chosen") << 0;
+        QTest::newRow("－ chosen") << 1;
+    }
+    void tabReachesTheChosenOperatorOnly()
+    {
+        QFETCH(int, chosen);
+        auto* group = Control<TRadioGroup>("OpGroup");
+        group->SetItemIndex(chosen);
+        // Forward from the box before the group, and back from the box after it.
+        Edit("edtBunboF")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), group->Button(chosen));
+        Press(Qt::Key_Tab);
+        QCOMPARE(FocusedName(), QStringLiteral("edtIntB"));
+        Press(Qt::Key_Backtab);
+        QCOMPARE(Focused(), group->Button(chosen));
+        Press(Qt::Key_Backtab);
+        QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
+    }
+
+    void enteringByKeyboardSelectsTheWholeText()
+    {
+        // Also over a part left selected from before: a box may be given a
+        // selection while the focus is elsewhere.
+        TEdit* box = Edit("edtBunsiF");
+        box->setText(QStringLiteral("1234"));
+        box->setSelection(1, 2);
+        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("1234"));
     }
 
     void guardWaitsWhileTheFocusIsAway()
@@ -383,6 +424,79 @@ private slots:
         QTest::qWait(200);
         QVERIFY(form->isVisible());
         QCOMPARE(Edit("edtIntF")->text(), QStringLiteral("c"));
+    }
+    void accessibleNamesAndRoles()
+    {
+        // What a screen reader is told of each control: the boxes say which
+        // number and which part they hold, the operators are read as words.
+        QCOMPARE(AccessibleTree(form.get()), QStringList({
+            "Form1 Window QuorbelVantrelVer.0.001",
+            "  Label1 StaticText イコール",
+            "  Shape1 Graphic 1つ目の数の分数線",
+            "  Shape2 Graphic 2つ目の数の分数線",
+            "  Shape3 Graphic 答えの分数線",
+            "  Label2 StaticText 帯分数電卓 (C) Q. Vantrel",
+            "  edtIntF EditableText 1つ目の数の整数部",
+            "  edtBunsiF EditableText 1つ目の数の分子",
+            "  edtBunboF EditableText 1つ目の数の分母",
+            "  OpGroup Grouping 演算子",
+            "    OpGroup[0] RadioButton たす",
+            "    OpGroup[1] RadioButton ひく",
+            "  edtIntB EditableText 2つ目の数の整数部",
+            "  edtBunsiB EditableText 2つ目の数の分子",
+            "  edtBunboB EditableText 2つ目の数の分母",
+            "  edtIntA EditableText 答えの整数部",
+            "  edtBunsiA EditableText 答えの分子",
+            "  edtBunboA EditableText 答えの分母",
+            "  BitBtn1 Button 閉じる",
+            "  Button1 Button 計算",
+        }));
+        // The window still shows the symbols; the answer boxes say they are read-only.
+        QCOMPARE(Control<TRadioGroup>("OpGroup")->Button(1)->text(), QStringLiteral("－"));
+        QVERIFY(QAccessible::queryAccessibleInterface(Edit("edtIntA"))->state().readOnly);
+        QVERIFY(!QAccessible::queryAccessibleInterface(Edit("edtIntF"))->state().readOnly);
+        // A renamed window is announced by its new caption.
+        form->setWindowTitle(QStringLiteral("別の題"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name), QStringLiteral("別の題"));
+    }
+
+    void boxesAskForDirectHalfWidthNumbers()
+    {
+        const Qt::InputMethodHints wanted =
+            Qt::ImhPreferNumbers | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        for (const char* name : {"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB", "edtIntA",
+                                 "edtBunsiA", "edtBunboA"}) {
+            TEdit* box = Edit(name);
+            QCOMPARE(Qt::InputMethodHints(box->inputMethodQuery(Qt::ImHints).toInt()), wanted);
+            // Hints only: nothing filters what is typed before it is converted.
+            QVERIFY(!box->validator());
+        }
+        // The input method asks whatever has the focus, as it does on each focus change.
+        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Tab);
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QVERIFY(QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query));
+        QCOMPARE(QGuiApplication::focusObject(), Edit("edtBunsiF"));
+        QVERIFY(query.value(Qt::ImEnabled).toBool());
+        QCOMPARE(Qt::InputMethodHints(query.value(Qt::ImHints).toInt()), wanted);
+    }
+
+    void longPasteArrivesWholeAndGetsTheLongTextMessage()
+    {
+        // Three times QLineEdit's own limit of 32767, pasted with Ctrl+V.
+        QString text;
+        for (int i = 0; i < 100000; ++i)
+            text += QChar(u'0' + (i * 7) % 10);
+        QGuiApplication::clipboard()->setText(text);
+        TEdit* box = Edit("edtIntF");
+        box->setFocus(Qt::TabFocusReason); // its "0" selected, so the paste replaces it
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), text.size());
+        QVERIFY(box->text() == text);
+        const auto seen = WithModalBoxes([&] { ClickCalculate(); });
+        CheckErrorBox(seen, QStringLiteral("結果が 4096 文字以上あります."));
+        QVERIFY(box->text() == text);
+        QCOMPARE(Answer(), QStringList({"", "", ""}));
     }
 };
 

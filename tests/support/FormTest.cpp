@@ -5,8 +5,10 @@
 #include "TForm.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -218,4 +220,31 @@ BeepRecorder::BeepRecorder()
 BeepRecorder::~BeepRecorder()
 {
     SetMessageBeepHook(nullptr);
+}
+
+namespace {
+void AccessibleRows(QAccessibleInterface* iface, const QString& fallback, int depth, QStringList& rows)
+{
+    QString object = iface->object() ? iface->object()->objectName() : QString();
+    if (object.isEmpty())
+        object = fallback;
+    const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role());
+    rows << QStringLiteral("%1%2 %3 %4")
+                .arg(QString(2 * depth, u' '), object, QLatin1String(role ? role : "?"),
+                     iface->text(QAccessible::Name));
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (QAccessibleInterface* child = iface->child(i))
+            AccessibleRows(child, QStringLiteral("%1[%2]").arg(object).arg(i), depth + 1, rows);
+        else
+            rows << QStringLiteral("%1(no child %2)").arg(QString(2 * depth + 2, u' ')).arg(i);
+    }
+}
+} // namespace
+
+QStringList AccessibleTree(QWidget* top)
+{
+    QStringList rows;
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(top))
+        AccessibleRows(iface, QStringLiteral("(top)"), 0, rows);
+    return rows;
 }

@@ -115,3 +115,8 @@ public:
     ~BeepRecorder();
     std::vector<unsigned> beeps;
 };
+
+// The accessibility tree under a widget as assistive technology reads it
+// through QAccessible, one line per object: its object name (an unnamed one
+// as parent[index]), its role and its name, indented by depth.
+QStringList AccessibleTree(QWidget* top);
