@@ -3,6 +3,7 @@
 //   bare WIDTH HEIGHT
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <cstdlib>
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("VL PGothic"));
     font.setPixelSize(15);
     window.setFont(font);
+    // Resolved as in any window that shows text: the font database's set-up and
+    // the font's loading belong to every such program. Nothing is drawn in it.
+    (void)window.fontMetrics().height();
     window.resize(args[1].toInt(), args[2].toInt());
     window.show();
     return app.exec();

@@ -24,9 +24,12 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 echo 'Xft.dpi: 120' | xrdb -nocpp -merge
 
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# A desktop session has a session bus, which Qt's accessibility bridge asks at
+# start-up; without one, libdbus would start dbus-launch for every program.
 # The bare window has mixsum's client size (the larger of the two forms).
-"$bench/startbench" -n "$rounds" -w 3 \
+dbus-run-session -- "$bench/startbench" -n "$rounds" -w 3 \
   bare="$bench/bare" 488 193 -- \
   mixsum="$programs/mixsum/mixsum" -- \
-  mixprod="$programs/mixprod/mixprod"
+  mixprod="$programs/mixprod/mixprod" \
+  2> >(grep -v 'Failed to set fd limit' >&2)
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,32 +1,19 @@
 #include "AppIcon.h"
 
-#include <QFont>
-#include <QPainter>
-#include <QPixmap>
+#include <QDir>
+#include <QFile>
+#include <QSize>
 
-QIcon PaintAppIcon(const QString& symbols, const QColor& colour)
+QIcon LoadAppIcon(const QString& name)
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal m = size / 16.0;
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawRoundedRect(QRectF(0.5 * m, 0.5 * m, 15 * m, 15 * m), 3 * m, 3 * m);
-        // A fraction bar across the lower half, the operators above it.
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(3 * m, 11 * m, 10 * m, 1.2 * m));
-        QFont font(QStringLiteral("VL PGothic"));
-        font.setPixelSize(std::max(6, int(7 * m)));
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, 1.5 * m, size, 9 * m), Qt::AlignCenter, symbols);
-        p.end();
-        icon.addPixmap(pixmap);
+    const QString png = name + QStringLiteral(".png");
+    for (const QString& folder : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs)) {
+        const int size = folder.toInt();
+        const QString file = QStringLiteral(":/icons/%1/%2").arg(folder, png);
+        // With its size given, a file is read at once, not looked into again later.
+        if (size > 0 && QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
     }
     return icon;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QString>
 
-// A program icon: a rounded tile in the given colour with a fraction bar and the
-// given symbols, painted at the sizes desktops ask for.
-QIcon PaintAppIcon(const QString& symbols, const QColor& colour);
+// The program's window icon, from the PNG renderings built into the program
+// (mixcalc_window_icon in CMake): one per size, ":/icons/SIZE/NAME.png". Only
+// the sizes window lists and task bars show, up to twice those for a
+// device-pixel ratio of 2; the desktop's icon theme has the large ones.
+QIcon LoadAppIcon(const QString& name);

@@ -39,6 +39,11 @@ void SubstituteFonts()
     const QStringList standIns{QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic")};
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), standIns);
     QFont::insertSubstitutions(QStringLiteral("MS PGothic"), standIns);
+    // An edit box lays out its text once in the application font before it takes
+    // its form's: that font is the stand-in too, so no other font is loaded.
+    QFont font = QApplication::font();
+    font.setFamilies(standIns);
+    QApplication::setFont(font);
 }
 
 } // namespace
