@@ -116,6 +116,11 @@ Result RunOnce(Display* dpy, int damageEvent, const Program& p, double timeoutMs
         } else if (e.type == MapNotify && !top && created.count(e.xmap.window)) {
             r.map = Now() - t0;
             r.rss = RssMiB(pid);
+            if (const char* dir = std::getenv("STARTBENCH_SMAPS")) {
+                // Where the memory is at map, for a closer look.
+                std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+                std::ofstream(std::string(dir) + "/" + p.name + ".smaps") << in.rdbuf();
+            }
             top = e.xmap.window;
         } else if (e.type == damageEvent + XDamageNotify) {
             const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
