@@ -32,6 +32,12 @@ public:
     }
 };
 
+QFont& DesktopFont()
+{
+    static QFont font;
+    return font;
+}
+
 // The forms are designed in "ＭＳ Ｐゴシック". VL PGothic stands in: its character
 // cell is as high as its pixel size, like the original's, so the layout holds.
 void SubstituteFonts()
@@ -40,8 +46,10 @@ void SubstituteFonts()
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), standIns);
     QFont::insertSubstitutions(QStringLiteral("MS PGothic"), standIns);
     // An edit box lays out its text once in the application font before it takes
-    // its form's: that font is the stand-in too, so no other font is loaded.
-    QFont font = QApplication::font();
+    // its form's: while the form is built, that is the stand-in too, so no other
+    // font is loaded. Run() gives the desktop's font back to the error box.
+    DesktopFont() = QApplication::font();
+    QFont font = DesktopFont();
     font.setFamilies(standIns);
     QApplication::setFont(font);
 }
@@ -100,6 +108,7 @@ void TApplication::SetIcon(const QIcon& icon)
 
 int TApplication::Run()
 {
+    QApplication::setFont(DesktopFont());
     if (mainForm_) {
         mainForm_->show();
         mainForm_->activateWindow();
