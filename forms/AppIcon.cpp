@@ -1,19 +1,15 @@
 #include "AppIcon.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSize>
+#include <QImage>
+#include <QPixmap>
 
-QIcon LoadAppIcon(const QString& name)
+QIcon IconFromPixels(const IconPixels* images, int count)
 {
     QIcon icon;
-    const QString png = name + QStringLiteral(".png");
-    for (const QString& folder : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs)) {
-        const int size = folder.toInt();
-        const QString file = QStringLiteral(":/icons/%1/%2").arg(folder, png);
-        // With its size given, a file is read at once, not looked into again later.
-        if (size > 0 && QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
+    for (int i = 0; i < count; ++i) {
+        const IconPixels& image = images[i];
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.size,
+                                                 image.size, QImage::Format_ARGB32_Premultiplied)));
     }
     return icon;
 }

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QIcon>
-#include <QString>
 
-// The program's window icon, from the PNG renderings built into the program
-// (mixcalc_window_icon in CMake): one per size, ":/icons/SIZE/NAME.png". Only
-// the sizes window lists and task bars show, up to twice those for a
-// device-pixel ratio of 2; the desktop's icon theme has the large ones.
-QIcon LoadAppIcon(const QString& name);
+// One size of an icon: size x size premultiplied ARGB pixels, row by row.
+struct IconPixels {
+    int size;
+    const unsigned int* pixels;
+};
+
+// An icon from pixels that stay where they are (static data).
+QIcon IconFromPixels(const IconPixels* images, int count);
+
+// The program's window icon. Defined per program by mixcalc_window_icon (CMake),
+// from the icon's PNG renderings at the sizes window lists and task bars show,
+// up to twice those for a device-pixel ratio of 2; the desktop's icon theme has
+// the large ones.
+QIcon WindowIcon();

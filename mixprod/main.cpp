@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    app.SetIcon(LoadAppIcon(QStringLiteral("mixprod")));
+    app.SetIcon(WindowIcon());
     app.CreateForm(Form1);
     return app.Run();
 }
