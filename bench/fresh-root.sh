@@ -50,5 +50,5 @@ elapsed=$((SECONDS - start))
 echo "fresh-root: ./dev ${args[*]} exited $status after $((elapsed / 60)) min $((elapsed % 60)) s," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)," \
   "$(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages," \
-  "$(du -sm --exclude=src "$root" | cut -f1) MB in the root"
+  "$(du -smx --exclude=src "$root" | cut -f1) MB in the root"
 exit "$status"

@@ -7,6 +7,7 @@ set -euo pipefail
 mixsum=$1 mixprod=$2
 out=${3:-$(dirname "$0")/../../docs}
 source "$(dirname "$0")/x11lib.sh"
+command -v import >/dev/null || fail "import not found (package: imagemagick)"
 
 # shoot EXE TITLE_REGEX OUT "BUTTON RECT" "ANSWER BOX RECT" FIELDS...
 # (a rect is "X Y W H" in the window; FIELDS are typed with Tab between them)
