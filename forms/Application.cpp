@@ -50,7 +50,9 @@ void SubstituteFonts()
     // font is loaded. Run() gives the desktop's font back to the error box.
     DesktopFont() = QApplication::font();
     QFont font = DesktopFont();
-    font.setFamilies(standIns);
+    // As the forms name them (Qt keeps substitutes in lower case): a font that
+    // differs only in the case of a name would be loaded again.
+    font.setFamilies(QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック")));
     QApplication::setFont(font);
 }
 
