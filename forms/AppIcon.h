@@ -8,11 +8,11 @@ struct IconPixels {
     const unsigned int* pixels;
 };
 
-// An icon from pixels that stay where they are (static data).
+// An icon with one pixmap per given size.
 QIcon IconFromPixels(const IconPixels* images, int count);
 
 // The program's window icon. Defined per program by mixcalc_window_icon (CMake),
-// from the icon's PNG renderings at the sizes window lists and task bars show,
-// up to twice those for a device-pixel ratio of 2; the desktop's icon theme has
-// the large ones.
+// from the icon's PNG renderings at the sizes window lists and task bars show
+// (16 to 64 px, enough for a device-pixel ratio of 2 too); the desktop's icon
+// theme has the large ones.
 QIcon WindowIcon();
