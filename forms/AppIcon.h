@@ -1,9 +1,18 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
-#include <QString>
 
-// A program icon: a rounded tile in the given colour with a fraction bar and the
-// given symbols, painted at the sizes desktops ask for.
-QIcon PaintAppIcon(const QString& symbols, const QColor& colour);
+// One size of an icon: size x size premultiplied ARGB pixels, row by row.
+struct IconPixels {
+    int size;
+    const unsigned int* pixels;
+};
+
+// An icon with one pixmap per given size.
+QIcon IconFromPixels(const IconPixels* images, int count);
+
+// The program's window icon. Defined per program by mixcalc_window_icon (CMake),
+// from the icon's PNG renderings at the sizes window lists and task bars show
+// (16 to 64 px, enough for a device-pixel ratio of 2 too); the desktop's icon
+// theme has the large ones.
+QIcon WindowIcon();

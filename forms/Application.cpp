@@ -40,6 +40,12 @@ public:
     }
 };
 
+QFont& DesktopFont()
+{
+    static QFont font;
+    return font;
+}
+
 // The forms are designed in "ＭＳ Ｐゴシック". VL PGothic stands in: its character
 // cell is as high as its pixel size, like the original's, so the layout holds.
 void SubstituteFonts()
@@ -47,6 +53,15 @@ void SubstituteFonts()
     const QStringList standIns{QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic")};
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), standIns);
     QFont::insertSubstitutions(QStringLiteral("MS PGothic"), standIns);
+    // An edit box lays out its text once in the application font before it takes
+    // its form's: while the form is built, that is the stand-in too, so no other
+    // font is loaded. Run() gives the desktop's font back to the error box.
+    DesktopFont() = QApplication::font();
+    QFont font = DesktopFont();
+    // As the forms name them (Qt keeps substitutes in lower case): a font that
+    // differs only in the case of a name would be loaded again.
+    font.setFamilies(QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック")));
+    QApplication::setFont(font);
 }
 
 } // namespace
@@ -132,6 +147,7 @@ void TApplication::SetIcon(const QIcon& icon)
 
 int TApplication::Run()
 {
+    QApplication::setFont(DesktopFont());
     if (mainForm_) {
         mainForm_->show();
         if (!OnWayland())

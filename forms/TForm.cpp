@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStringList>
 #include <QWindow>
 
 #include <utility>
@@ -20,6 +21,23 @@ namespace {
 int Scale(int value, int numerator, int denominator)
 {
     return int(std::lround(double(value) * numerator / denominator));
+}
+
+// A design font the font database lacks is named by its stand-ins (the
+// application's font substitutions) before its first use: otherwise each new
+// size first fails to match, then sorts every font for fallbacks.
+bool NameStandIns(QFont& font)
+{
+    QStringList families;
+    bool substituted = false;
+    for (const QString& family : font.families()) {
+        const QStringList standIns = QFont::substitutes(family);
+        families << (standIns.isEmpty() ? QStringList{family} : standIns);
+        substituted = substituted || !standIns.isEmpty();
+    }
+    if (substituted)
+        font.setFamilies(families);
+    return substituted;
 }
 
 } // namespace
@@ -64,6 +82,7 @@ void TForm::ScaleToScreen()
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->testAttribute(Qt::WA_SetFont)) {
             QFont own = control->font();
+            NameStandIns(own);
             own.setPixelSize(Scale(DesignPixelSize(own), measured, DesignTextHeight));
             control->setFont(own);
         }
@@ -213,6 +232,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 bool TForm::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::FontChange:
+        // The description sets the form font first, before it creates the
+        // controls that measure text in it.
+        if (QFont f = font(); NameStandIns(f))
+            setFont(f);
+        break;
     case QEvent::Show:
         if (!shown_) {
             shown_ = true;

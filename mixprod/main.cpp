@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    app.SetIcon(PaintAppIcon(QStringLiteral("×÷"), QColor(0xc0, 0x4a, 0x2b)));
+    app.SetIcon(WindowIcon());
     app.CreateForm(Form1);
     return app.Run();
 }

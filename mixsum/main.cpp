@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    app.SetIcon(PaintAppIcon(QStringLiteral("＋－"), QColor(0x2e, 0x6f, 0xb7)));
+    app.SetIcon(WindowIcon());
     app.CreateForm(Form1);
     return app.Run();
 }

@@ -11,6 +11,7 @@ mixsum=$1 mixprod=$2
 out=${3:-$(dirname "$0")/../../docs}
 dpi=${4:-120}
 source "$(dirname "$0")/x11lib.sh"
+command -v import >/dev/null || fail "import not found (package: imagemagick)"
 
 # The form's text height in logical pixels and Qt's device-pixel ratio there
 # (VL PGothic's cell is as high as its pixel size; whole ratios only).

@@ -5,9 +5,9 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in Xvfb xrdb xdotool xclip xprop xwininfo import ps; do
+for tool in Xvfb xrdb xdotool xclip xprop xwininfo ps; do
   command -v "$tool" >/dev/null ||
-    fail "$tool not found (packages: xvfb x11-xserver-utils xdotool xclip imagemagick procps)"
+    fail "$tool not found (packages: xvfb x11-xserver-utils xdotool xclip x11-utils procps)"
 done
 
 work=$(mktemp -d)

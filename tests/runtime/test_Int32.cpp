@@ -7,11 +7,9 @@
 
 #include "Exceptions.h"
 #include "Int32.h"
+#include "Int32Limits.h"
 
 namespace {
-
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 enum class Fails { No, DivByZero, Overflow };
 

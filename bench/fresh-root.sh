@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Set-up time on a fresh Debian 12: a minimal root made with debootstrap, a
+# fresh clone of this repository's HEAD copied in, then one ./dev command timed
+# in a chroot, as root, as CI runs it.
+#   sudo bench/fresh-root.sh [DEV ARGUMENTS...]     (default: test)
+# Needs root, debootstrap and a Debian mirror (MIRROR, default deb.debian.org).
+# KEEP=1 leaves the root in place; ROOT_TARBALL=FILE makes the minimal root
+# once and unpacks it on later runs (that step is not part of the timing).
+set -euo pipefail
+[[ $(id -u) == 0 ]] || { echo "fresh-root: run as root" >&2; exit 2; }
+command -v debootstrap >/dev/null || { echo "fresh-root: needs debootstrap" >&2; exit 2; }
+repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+args=("$@")
+((${#args[@]})) || args=(test)
+mirror=${MIRROR:-http://deb.debian.org/debian}
+
+root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
+mounted=()
+cleanup() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+  if [[ ${KEEP:-} == 1 ]]; then echo "fresh-root: left in $root"; else rm -rf --one-file-system "$root"; fi
+}
+trap cleanup EXIT
+
+if [[ -n ${ROOT_TARBALL:-} && -f $ROOT_TARBALL ]]; then
+  tar -xf "$ROOT_TARBALL" -C "$root"
+else
+  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+    { tail -20 "$root.debootstrap.log" >&2; exit 1; }
+  rm -f "$root.debootstrap.log"
+  [[ -z ${ROOT_TARBALL:-} ]] || tar -cf "$ROOT_TARBALL" -C "$root" .
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+for m in proc sys dev dev/pts dev/shm; do
+  [[ $m == dev/shm ]] && ! mountpoint -q /dev/shm && continue
+  mount --bind "/$m" "$root/$m"
+  mounted+=("$root/$m")
+done
+git clone -q --no-hardlinks "$repo" "$root/src"
+
+echo "fresh-root: ./dev ${args[*]} from $(git -C "$repo" rev-parse --short HEAD), $(nproc) cores," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+start=$SECONDS
+status=0
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  bash -c 'cd /src && ./dev "$@"' dev "${args[@]}" || status=$?
+elapsed=$((SECONDS - start))
+echo "fresh-root: ./dev ${args[*]} exited $status after $((elapsed / 60)) min $((elapsed % 60)) s," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)," \
+  "$(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages," \
+  "$(du -smx --exclude=src "$root" | cut -f1) MB in the root"
+exit "$status"
