@@ -31,10 +31,6 @@ from Xlib.ext import xtest
 KMAX = 2**31 - 1
 KMIN = -(2**31)
 PING_LIMIT = 2.0
-# Laying out 32,767 characters (the box's limit) for the first time takes a
-# sanitizer build over 2 s (about 0.2 s without sanitizers): a 100 KB paste
-# alone gets longer, and the slowest is reported.
-PASTE_LIMIT = 15.0
 
 
 class Failure(Exception):
@@ -321,13 +317,13 @@ class Session:
                 raise Failure("hang: no answer to _NET_WM_PING within %.0f s" % limit)
             select.select([self.d.fileno()], [], [], min(left, 0.05))
 
-    def sync(self, limit=PING_LIMIT):
+    def sync(self):
         """Qt answers a ping as soon as it reads it, before the input read in
         the same batch has reached the widgets; by the answer to a second
         ping, sent later, that input has been handled."""
-        self.ping(limit=limit)
+        self.ping()
         time.sleep(0.005)
-        self.ping(limit=limit)
+        self.ping()
 
     # -- input through XTEST --
     def keycode(self, name):
@@ -526,7 +522,7 @@ class Monkey:
             self.click_edit()
             self.paste(long_text(self.rng))
             started = time.time()
-            self.s.sync(limit=PASTE_LIMIT)
+            self.s.sync()
             self.slowest_paste = max(self.slowest_paste, time.time() - started)
         elif r < 0.72:
             self.note("operator")
