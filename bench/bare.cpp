@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline: a bare Qt window of a form's shape, with the form font and the
 // given client size, and nothing else.
 //   bare WIDTH HEIGHT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Set-up time on a fresh Debian 12: a minimal root made with debootstrap, a
 # fresh clone of this repository's HEAD copied in, then one ./dev command timed
 # in a chroot, as root, as CI runs it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up benchmark: the two programs against a bare Qt window of the same
 # shape, alternated on a private Xvfb at the forms' design resolution.
 #   bench/run.sh PROGRAM_BUILD_DIR BENCH_BUILD_DIR [ROUNDS]

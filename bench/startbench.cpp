@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up benchmark driver: starts each program in turn on the X display it is
 // given and times, from just before the exec, the first MapNotify of the
 // program's top-level window and the first drawing into it (DAMAGE). Each round

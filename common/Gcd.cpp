@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Gcd.h"
 
 #include "Int32.h"

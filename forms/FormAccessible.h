@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Gives assistive technology the roles that Qt's own accessibility does not give

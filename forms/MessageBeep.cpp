@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MessageBeep.h"
 
 #include "Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TRadioGroup.h"
 
 #include <QButtonGroup>

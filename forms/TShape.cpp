@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TShape.h"
 
 #include "FormAccessible.h"

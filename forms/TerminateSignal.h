@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // From here on SIGTERM (a session ending, a service manager, kill) ends the

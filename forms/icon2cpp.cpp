@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: writes PNG icons out as C++ arrays of premultiplied ARGB pixels,
 // so that a program's window icon needs no image decoder at start-up (Qt's
 // image reader first scans every image-format plugin).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CalcMulDiv.h"
 
 #include "Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CalcAddSub.h"
 
 #include "Gcd.h"

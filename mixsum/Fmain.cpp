@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Fmain.h"
 
 #include "CalcAddSub.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ErrorText.h"
 
 std::string ErrorReportText(std::string_view message)

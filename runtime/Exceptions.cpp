@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Exceptions.h"
 
 // The platform's own wording, half-width katakana included: the error report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Int32.h"
 
 #include <limits>

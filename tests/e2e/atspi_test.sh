@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End-to-end accessibility test: the real program on a private Xvfb with its
 # own D-Bus session bus and AT-SPI registry, its whole tree read through AT-SPI
 # as a screen reader reads it.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Walk one program's accessibility tree through AT-SPI, as a screen reader sees it.
 
 Usage: atspi_tree.py PID CAPTION [ROLE=NAME ...]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Screenshots of both windows on a private Xvfb (no window manager), each
 # showing an answer, with the focus on the calculate button as a user would
 # leave it. At the design's 120 dpi they are OUTDIR/mixsum.png and

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Smoke test on Wayland: a private headless weston (started and stopped here),
 # the program on Qt's wayland platform. It must create its window with its
 # caption, have it mapped on the output, stay up, write no warning, and end

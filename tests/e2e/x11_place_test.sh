@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End-to-end test on a bare X server (no window manager, so no frame will ever
 # come): once the window has opened and settled, it is the user's. A move and a
 # resize from outside stay as they are.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End-to-end test on a private Xvfb: drive the real program with the
 # keyboard and mouse, read its boxes back through the clipboard.
 # Usage: x11_test.sh mixsum|mixprod EXECUTABLE

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # End-to-end test under a real window manager (openbox) at a given Xft.dpi:
 # the frame plus the client area make up the outer size the form asks for on
 # that screen, the frame is centred, a screenshot shows the answer boxes inside

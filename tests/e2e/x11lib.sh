@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers shared by the X11 end-to-end tests and the screenshot script:
 # a private Xvfb (at 120 dpi unless told otherwise), deadline-bounded polling,
 # and clipboard reads.

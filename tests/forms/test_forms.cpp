@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form framework: application title, error report, scaling of a form
 // description to the screen, and the close button's drawing.
 #include "Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The seven 32-bit operands of one calculation, read little-endian from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CalcAddSub on seven arbitrary integers: no crash and no undefined behaviour;
 // where it answers, the answer has the exact value of the sum or difference,
 // with a 0 denominator meaning no fraction and n/-d read as -n/d.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CalcMulDiv on seven arbitrary integers: no crash and no undefined behaviour;
 // where it answers, the answer has the exact value of the product or quotient,
 // in lowest terms; a divisor of value 0 always raises; after an error, and for

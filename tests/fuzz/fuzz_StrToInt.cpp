@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StrToInt on arbitrary bytes, against a grammar written out here on its own:
 // leading blanks, then a sign and decimal digits, or '$' and hexadecimal digits
 // of which at most 8 are significant, and nothing after.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Run one libFuzzer target for a bounded time from its committed seeds; any
 # finding (a failed check, a sanitizer report, a leak, a hang) fails the test.
 # New inputs go to a scratch corpus, so the seeds stay as committed; a failing

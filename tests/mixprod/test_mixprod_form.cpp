@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixprod window, driven with the keyboard and the mouse as a user drives it.
 #include "Application.h"
 #include "FormTest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixsum window, driven with the keyboard and the mouse as a user drives it.
 #include "Application.h"
 #include "ErrorBox.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A GUI monkey: seeded random keyboard and mouse actions against one program
 on a private Xvfb, as a hostile user would make them.
 
