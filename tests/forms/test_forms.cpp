@@ -8,10 +8,13 @@
 #include "TBitBtn.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TRadioGroup.h"
 #include "ui_ScaleFixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QRadioButton>
 
 #include <memory>
 #include <stdexcept>
@@ -216,6 +219,26 @@ private slots:
             "  qt_msgbox_buttonbox Grouping ボタン",
             "    qt_msgbox_buttonbox[0] Button OK",
         }));
+    }
+
+    void radioItemsTakeTheirAccessibleNamesInEitherOrder()
+    {
+        auto names = [](const TRadioGroup& group) {
+            QStringList read;
+            for (int i = 0; i < group.Items().size(); ++i)
+                read << QAccessible::queryAccessibleInterface(group.Button(i))->text(QAccessible::Name);
+            return read;
+        };
+        TRadioGroup namesFirst;
+        namesFirst.SetItemAccessibleNames({"たす", "ひく"});
+        namesFirst.SetItems({"＋", "－"});
+        QCOMPARE(names(namesFirst), QStringList({"たす", "ひく"}));
+        QCOMPARE(namesFirst.Items(), QStringList({"＋", "－"}));
+        TRadioGroup itemsFirst;
+        itemsFirst.SetItems({"×", "÷", "？"});
+        itemsFirst.SetItemAccessibleNames({"かける", "わる"});
+        // An item without a name of its own is called by its text.
+        QCOMPARE(names(itemsFirst), QStringList({"かける", "わる", "？"}));
     }
 };
 
