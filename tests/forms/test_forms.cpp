@@ -10,8 +10,10 @@
 #include "TButton.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TRadioGroup.h"
 #include "ui_ScaleFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -453,6 +456,26 @@ private slots:
             "  qt_msgbox_buttonbox Grouping ボタン",
             "    qt_msgbox_buttonbox[0] Button OK",
         }));
+    }
+
+    void radioItemsTakeTheirAccessibleNamesInEitherOrder()
+    {
+        auto names = [](const TRadioGroup& group) {
+            QStringList read;
+            for (int i = 0; i < group.Items().size(); ++i)
+                read << QAccessible::queryAccessibleInterface(group.Button(i))->text(QAccessible::Name);
+            return read;
+        };
+        TRadioGroup namesFirst;
+        namesFirst.SetItemAccessibleNames({"たす", "ひく"});
+        namesFirst.SetItems({"＋", "－"});
+        QCOMPARE(names(namesFirst), QStringList({"たす", "ひく"}));
+        QCOMPARE(namesFirst.Items(), QStringList({"＋", "－"}));
+        TRadioGroup itemsFirst;
+        itemsFirst.SetItems({"×", "÷", "？"});
+        itemsFirst.SetItemAccessibleNames({"かける", "わる"});
+        // An item without a name of its own is called by its text.
+        QCOMPARE(names(itemsFirst), QStringList({"かける", "わる", "？"}));
     }
 };
 
