@@ -21,7 +21,6 @@ public:
     // pixels.
     const QPixmap& Glyph() const { return glyph_; }
     const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
-    void UpdateGlyphs();
 
     static constexpr int GlyphSize = 18;
     static constexpr int GlyphSpacing = 4;
@@ -35,6 +34,7 @@ protected:
 
 private:
     void CloseForm();
+    void UpdateGlyphs();
 
     QString kind_ = QStringLiteral("bkCustom");
     QPixmap glyph_;

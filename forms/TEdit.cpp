@@ -11,9 +11,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include <memory>
-
 #include <limits>
+#include <memory>
 
 namespace {
 constexpr int BorderHeight = 8;

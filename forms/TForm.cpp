@@ -2,6 +2,7 @@
 #include "TForm.h"
 
 #include "FormAccessible.h"
+#include "Platform.h"
 #include "TEdit.h"
 
 #include <QAbstractButton>
@@ -13,9 +14,8 @@
 #include <QStringList>
 #include <QWindow>
 
-#include <utility>
-
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -242,7 +242,7 @@ bool TForm::event(QEvent* event)
     case QEvent::Show:
         if (!shown_) {
             shown_ = true;
-            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            if (OnWayland()) {
                 // A Wayland client cannot place its window: it is only sized.
                 resize(ClientSizeFor(windowHandle() ? windowHandle()->frameMargins() : QMargins()));
                 break;

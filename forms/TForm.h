@@ -29,10 +29,6 @@ public:
     // taller than designed (so that nothing is cut off), never shrunk.
     QSize ClientSizeFor(const QMargins& frame) const;
 
-    // True until the window has been sized and centred; from then on only the
-    // window manager and the user move or resize it.
-    bool Placing() const { return placing_; }
-
     // The height of "0" in the form's font, measured when the form loaded.
     int MeasuredTextHeight() const { return measuredTextHeight_; }
 

@@ -11,7 +11,7 @@ set -euo pipefail
 [[ $# == 2 ]] || { echo "usage: $0 mixsum|mixprod EXECUTABLE" >&2; exit 2; }
 case_name=$1 exe=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/testlib.sh"
 command -v weston >/dev/null || fail "weston not found (packages: weston qt6-wayland)"
 
 case $case_name in
@@ -19,27 +19,6 @@ case $case_name in
   mixprod) caption='Vantrel For かけ算・わり算' ;;
   *) fail "unknown case '$case_name'" ;;
 esac
-
-work=$(mktemp -d)
-weston_pid='' app_pid=''
-cleanup() {
-  for p in $app_pid $weston_pid; do
-    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 2' INT TERM
-
-# poll SECONDS COMMAND...: retry COMMAND until it succeeds or time runs out.
-poll() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.05
-  done
-}
-running() { [[ -n $1 && $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
 
 # The compositor's runtime directory must be private to its user.
 runtime=$work/runtime

@@ -1,36 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Helpers shared by the X11 end-to-end tests and the screenshot script:
-# a private Xvfb (at 120 dpi unless told otherwise), deadline-bounded polling,
-# and clipboard reads.
+# a private Xvfb (at 120 dpi unless told otherwise) and clipboard reads, on top
+# of testlib.sh.
 # Sourced, not run.
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 
 for tool in Xvfb xrdb xdotool xclip xprop xwininfo ps; do
   command -v "$tool" >/dev/null ||
     fail "$tool not found (packages: xvfb x11-xserver-utils xdotool xclip x11-utils procps)"
 done
-
-work=$(mktemp -d)
-xvfb_pid='' app_pid='' xclip_pid='' wm_pid=''
-
-cleanup() {
-  for p in $app_pid $xclip_pid $wm_pid $xvfb_pid; do
-    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 2' INT TERM
-
-# poll SECONDS COMMAND...: retry COMMAND until it succeeds or time runs out.
-poll() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.05
-  done
-}
 
 # start_xvfb [DPI]
 start_xvfb() {
@@ -50,8 +29,6 @@ start_xvfb() {
   # the forms are designed for 120.
   echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb failed"
 }
-
-running() { [[ -n $1 && $(ps -o stat= -p "$1" 2>/dev/null) == [^Z]* ]]; }
 
 # start_app EXE: app_pid is set.
 start_app() {

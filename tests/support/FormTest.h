@@ -13,6 +13,15 @@
 
 class QWidget;
 
+// Runs a checking helper; a failure inside it also ends the calling test, as a
+// QCOMPARE in the test itself would.
+#define STOP_AT_FAILURE(check)          \
+    do {                                \
+        check;                          \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
 // Widget tests run inside the programs' own application object, on Qt's
 // offscreen platform unless the environment names another.
 void PrepareFormTest();
@@ -55,12 +64,7 @@ class TForm;
 // size, grown by the measured text height over 15 where that is above 15; every control lies inside it and keeps at least a pixel of
 // width and height; no two controls overlap that do not overlap in the design.
 void CheckScaledLayout(const TForm* form, const std::vector<Placement>& design);
-#define CHECK_SCALED_LAYOUT(form, design)       \
-    do {                                         \
-        CheckScaledLayout(form, design);         \
-        if (QTest::currentTestFailed())          \
-            return;                              \
-    } while (false)
+#define CHECK_SCALED_LAYOUT(form, design) STOP_AT_FAILURE(CheckScaledLayout(form, design))
 
 // The texts of the named edit boxes.
 QStringList Texts(const QWidget* form, const QStringList& boxes);
@@ -102,12 +106,7 @@ std::vector<SeenBox> WithModalBoxes(const std::function<void()>& action,
 // modal to the whole program, with the given text. The macro ends the calling
 // test at a failure.
 void CheckErrorBox(const std::vector<SeenBox>& seen, const QString& text);
-#define CHECK_ERROR_BOX(seen, text)             \
-    do {                                         \
-        CheckErrorBox(seen, text);               \
-        if (QTest::currentTestFailed())          \
-            return;                              \
-    } while (false)
+#define CHECK_ERROR_BOX(seen, text) STOP_AT_FAILURE(CheckErrorBox(seen, text))
 
 // Records every MessageBeep while it lives.
 class BeepRecorder {
