@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
 
@@ -51,7 +52,16 @@ QFont& DesktopFont()
 // cell is as high as its pixel size, like the original's, so the layout holds.
 void SubstituteFonts()
 {
-    const QStringList standIns{QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic")};
+    QStringList standIns{QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic")};
+    // Only the first one installed is named. A font of several families makes Qt
+    // sort every installed font for fallbacks, for each script, as it loads; a
+    // font of one family does that only when a character is missing from it.
+    for (const QString& family : standIns) {
+        if (QFontDatabase::hasFamily(family)) {
+            standIns = QStringList{family};
+            break;
+        }
+    }
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), standIns);
     QFont::insertSubstitutions(QStringLiteral("MS PGothic"), standIns);
     // An edit box lays out its text once in the application font before it takes

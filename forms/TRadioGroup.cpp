@@ -6,6 +6,9 @@
 #include <QRadioButton>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this))
 {
@@ -30,11 +33,14 @@ void TRadioGroup::SetItems(const QStringList& items)
         auto* button = new QRadioButton(text, this);
         group_->addButton(button, int(buttons_.size()));
         buttons_ << button;
-        button->show();
     }
     SetItemIndex(chosen < buttons_.size() ? chosen : -1);
     NameItems();
+    // Placed before they are shown: an item shown without a size of its own
+    // would first be sized to its caption, which lays the caption out.
     ArrangeButtons();
+    for (QRadioButton* button : std::as_const(buttons_))
+        button->show();
 }
 
 void TRadioGroup::SetItemAccessibleNames(const QStringList& names)
@@ -99,10 +105,26 @@ void TRadioGroup::ArrangeButtons()
     const int rowHeight = std::max(1, (bottom - top) / int(buttons_.size()));
     for (int i = 0; i < buttons_.size(); ++i) {
         QRadioButton* b = buttons_[i];
-        const int h = std::min(rowHeight, b->sizeHint().height());
+        const int h = std::min(rowHeight, ItemHeight(b));
         const int y = top + i * rowHeight + (rowHeight - h) / 2;
         b->setGeometry(left, y, std::max(1, width() - left - 2), h);
     }
+}
+
+int TRadioGroup::ItemHeight(const QRadioButton* button) const
+{
+    // The height of the item's size hint, from the line height of its font
+    // (a laid-out line's height, rounded up) rather than from its laid-out
+    // caption: the same for a caption of one line in that font, and no caption
+    // is shaped, its glyphs loaded, before the first paint.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle* style = button->style();
+    // As the size hint measures it: as if disabled, so with room for etching.
+    const int etch = style->styleHint(QStyle::SH_EtchDisabledText, &option, button) ? 1 : 0;
+    const QSize caption(0, int(std::ceil(QFontMetricsF(button->font()).height())) + etch);
+    return style->sizeFromContents(QStyle::CT_RadioButton, &option, caption, button).height();
 }
 
 void TRadioGroup::paintEvent(QPaintEvent*)

@@ -41,6 +41,7 @@ private:
     // The caption sits on the frame's top line, the items under it.
     int FrameTop() const;
     void ArrangeButtons();
+    int ItemHeight(const QRadioButton* button) const;
     void UpdateTabStop();
     void NameItems();
 
