@@ -32,6 +32,12 @@ command -v dbus-send >/dev/null || fail "dbus-send not found (package dbus-bin)"
 start_xvfb
 # No dconf here: settings that the accessibility bus reads stay in memory.
 export GSETTINGS_BACKEND=memory
+# The accessibility bus launcher, which the session bus starts, makes its socket
+# in XDG_RUNTIME_DIR, else in ~/.cache, where a test running alongside would
+# share (and remove) it: it gets this test's own folder.
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$XDG_RUNTIME_DIR" \
+  >"$work/activation" 2>&1 || fail "cannot set the session bus's activation environment: $(cat "$work/activation")"
 # Start the accessibility bus (at-spi2-core) before the program: Qt joins it
 # when it sees it registered, and it is always on for this test.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \

@@ -9,9 +9,15 @@ set -euo pipefail
 [[ $# == 2 || $# == 3 ]] || { echo "usage: $0 mixsum|mixprod EXECUTABLE [DPI]" >&2; exit 2; }
 case_name=$1 exe=$2 dpi=${3:-120}
 source "$(dirname "$0")/x11lib.sh"
-for tool in openbox wmctrl convert; do
-  command -v "$tool" >/dev/null || fail "$tool not found (packages: openbox wmctrl imagemagick)"
+for tool in openbox wmctrl; do
+  command -v "$tool" >/dev/null || fail "$tool not found (packages: openbox wmctrl)"
 done
+# The Debian interpreter, which has python3-xlib, whatever python3 comes first
+# on the PATH.
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+"$python" -c 'import Xlib' 2>/dev/null || fail "$python cannot load Xlib (package: python3-xlib)"
+shot() { "$python" "$(dirname "$0")/../support/shot.py" "$@"; }
 
 # The regexes stay ASCII: xdotool matches by the C library's locale.
 # bar: the answer's fraction bar, box: the answer's denominator box, both
@@ -97,14 +103,15 @@ scale_rect() {
   ((rh < 1 || y1 > y0)) || y1=$((y0 + 1))
   sx=$((x0 * dpr)) sy=$((y0 * dpr)) sw=$(((x1 - x0) * dpr)) sh=$(((y1 - y0) * dpr))
 }
-# _region FX X Y W H: an fx expression (maxima, minima) over a region of the screenshot.
+# _region maxima|minima X Y W H: the largest or smallest channel value (0 to 1)
+# in a region of the screenshot.
 _region() {
-  convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage -format "%[fx:$1]" info:
+  shot region "$work/shot.png" "$@"
 }
 # _pixels_ok: the form's background fills the client area's corner, the bar is
 # black and the box is white where they belong, all inside the client area.
 _pixels_ok() {
-  import -window root "$work/shot.png" 2>/dev/null || return 1
+  shot grab "$work/shot.png" || return 1
   why="form background missing at the client's corner"
   awk -v v="$(_region maxima $((x + 2)) $((y + 2)) 1 1)" 'BEGIN { exit !(v > 0.5) }' || return 1
   scale_rect "$bar"

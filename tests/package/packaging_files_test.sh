@@ -6,9 +6,9 @@
 set -euo pipefail
 [[ $# == 1 ]] || { echo "usage: $0 PACKAGING-DIR" >&2; exit 2; }
 dir=$1
-for tool in desktop-file-validate appstreamcli rsvg-convert compare identify man; do
+for tool in desktop-file-validate appstreamcli rsvg-convert man python3; do
   command -v "$tool" >/dev/null ||
-    { echo "FAIL: $tool not found (desktop-file-utils appstream librsvg2-bin imagemagick man-db)" >&2; exit 1; }
+    { echo "FAIL: $tool not found (desktop-file-utils appstream librsvg2-bin man-db python3)" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,12 +60,13 @@ done
 # The PNGs are checked in; changing an SVG without running render.sh again
 # leaves them behind. A small tolerance keeps other librsvg versions happy.
 bash "$dir/icons/render.sh" "$work/icons"
+shot=$(dirname "$0")/../support/shot.py
 for prog in mixsum mixprod; do
   for size in "${sizes[@]}"; do
     png=$dir/icons/$size/$prog.png
-    [[ $(identify -format '%wx%h' "$png" 2>&1) == "${size}x$size" ]] ||
+    [[ $(python3 "$shot" size "$png" 2>&1) == "${size}x$size" ]] ||
       { fail "$png is not ${size}x$size"; continue; }
-    diff=$(compare -metric AE -fuzz 10% "$png" "$work/icons/$size/$prog.png" null: 2>&1) || true
+    diff=$(python3 "$shot" differ "$png" "$work/icons/$size/$prog.png" 2>&1) || true
     [[ $diff == 0 ]] || fail "$png differs from its SVG in $diff pixels: run packaging/icons/render.sh"
   done
 done
