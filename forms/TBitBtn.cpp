@@ -80,19 +80,33 @@ void TBitBtn::CloseForm()
     window()->close();
 }
 
-QRect TBitBtn::CaptionRect() const
+QSize TBitBtn::CaptionSize() const
 {
-    const QRect g = GlyphRect();
-    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
-    return QRect(g.right() + 1 + GlyphSpacing, (height() - text.height()) / 2, text.width(), text.height());
+    return fontMetrics().size(Qt::TextShowMnemonic, text());
+}
+
+QRect TBitBtn::GlyphRect(QSize caption) const
+{
+    // Glyph and caption are centred as one block.
+    const int blockWidth = GlyphSize + (text().isEmpty() ? 0 : GlyphSpacing + caption.width());
+    return QRect((width() - blockWidth) / 2, (height() - GlyphSize) / 2, GlyphSize, GlyphSize);
+}
+
+QRect TBitBtn::CaptionRect(QRect glyph, QSize caption) const
+{
+    return QRect(glyph.right() + 1 + GlyphSpacing, (height() - caption.height()) / 2, caption.width(),
+                 caption.height());
 }
 
 QRect TBitBtn::GlyphRect() const
 {
-    // Glyph and caption are centred as one block.
-    const int textWidth = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
-    const int blockWidth = GlyphSize + (text().isEmpty() ? 0 : GlyphSpacing + textWidth);
-    return QRect((width() - blockWidth) / 2, (height() - GlyphSize) / 2, GlyphSize, GlyphSize);
+    return GlyphRect(CaptionSize());
+}
+
+QRect TBitBtn::CaptionRect() const
+{
+    const QSize caption = CaptionSize();
+    return CaptionRect(GlyphRect(caption), caption);
 }
 
 void TBitBtn::paintEvent(QPaintEvent*)
@@ -110,7 +124,11 @@ void TBitBtn::paintEvent(QPaintEvent*)
 
     const int shift = isDown() ? style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this) : 0;
     const int shiftY = isDown() ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this) : 0;
-    p.drawPixmap(GlyphRect().translated(shift, shiftY).topLeft(), isEnabled() ? glyph_ : disabledGlyph_);
-    style()->drawItemText(&p, CaptionRect().translated(shift, shiftY), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+    // The caption is measured once a paint: each measuring lays it out anew.
+    const QSize captionSize = CaptionSize();
+    const QRect glyphRect = GlyphRect(captionSize);
+    p.drawPixmap(glyphRect.translated(shift, shiftY).topLeft(), isEnabled() ? glyph_ : disabledGlyph_);
+    style()->drawItemText(&p, CaptionRect(glyphRect, captionSize).translated(shift, shiftY),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                           palette(), isEnabled(), caption, QPalette::ButtonText);
 }

@@ -33,6 +33,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize CaptionSize() const;
+    QRect GlyphRect(QSize caption) const;
+    QRect CaptionRect(QRect glyph, QSize caption) const;
     void CloseForm();
     void UpdateGlyphs();
 
