@@ -11,11 +11,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
+
+#include <thread>
 
 TApplication* Application = nullptr;
 
@@ -73,6 +76,18 @@ void SubstituteFonts()
     // differs only in the case of a name would be loaded again.
     font.setFamilies(QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック")));
     QApplication::setFont(font);
+}
+
+// Qt's accessibility bridge, on X11 and Wayland, connects to the session bus
+// as soon as the form gives a control its first name or text, and waits for
+// the connection (about 3.5 ms). Made on another thread from the start, the
+// connection is under way while the fonts load, and the bridge finds it made.
+std::thread ConnectSessionBusEarly()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return {};
+    return std::thread([] { QDBusConnection::sessionBus(); });
 }
 
 } // namespace
@@ -135,6 +150,7 @@ TApplication::TApplication(int& argc, char** argv)
     // 120 logical dpi and the forms scale themselves, without blurry fractions.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     app_ = std::make_unique<GuardedApplication>(argc, argv);
+    sessionBus_ = ConnectSessionBusEarly();
     title_ = TitleFromExecutable(QCoreApplication::applicationFilePath());
     // The name toward the desktop (WM_CLASS, desktop entry). No display name is
     // set: on X11 Qt would append it to every window title.
@@ -147,6 +163,8 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication()
 {
+    if (sessionBus_.joinable())
+        sessionBus_.join();
     mainForm_.reset();
     Application = nullptr;
 }

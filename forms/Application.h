@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <thread>
 
 class QApplication;
 
@@ -51,6 +52,9 @@ private:
     void ShowWhenReleased(const class Exception& e, QPointer<QWidget> owner, bool hadOwner, int waited);
 
     std::unique_ptr<QApplication> app_;
+    // Connects to the session bus early (see ConnectSessionBusEarly); joined
+    // before the application object goes.
+    std::thread sessionBus_;
     std::unique_ptr<QWidget> mainForm_;
     QString title_;
 };
