@@ -21,10 +21,6 @@ unset ATSPI_TEST_OWN_BUS
 case_name=$1 exe=$2
 source "$here/x11lib.sh"
 
-# The Debian interpreter: python3-gi and gir1.2-atspi-2.0 are installed for it,
-# whatever python3 comes first on the PATH.
-python=/usr/bin/python3
-[[ -x $python ]] || python=python3
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null ||
   fail "$python cannot load AT-SPI (packages: python3-gi gir1.2-atspi-2.0)"
 command -v dbus-send >/dev/null || fail "dbus-send not found (package dbus-bin)"

@@ -12,8 +12,6 @@ mixsum=$1 mixprod=$2
 out=${3:-$(dirname "$0")/../../docs}
 dpi=${4:-120}
 source "$(dirname "$0")/x11lib.sh"
-python=/usr/bin/python3
-[[ -x $python ]] || python=python3
 "$python" -c 'import Xlib' 2>/dev/null || fail "$python cannot load Xlib (package: python3-xlib)"
 
 # The form's text height in logical pixels and Qt's device-pixel ratio there
@@ -54,7 +52,7 @@ shoot() {
   click "$win" "${button[@]}"
   xdotool mousemove 0 0     # no hover highlight
   sleep 1                   # let the last repaint land
-  "$python" "$(dirname "$0")/../support/shot.py" grab "$png" "$win" || fail "no screenshot of $title"
+  shot grab "$png" "$win" || fail "no screenshot of $title"
   xdotool key alt+c
   expect_exit 10
   echo "wrote $png"

@@ -5,6 +5,13 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The Debian interpreter, for which the tests' Python packages (python3-xlib,
+# python3-gi) are installed, whatever python3 comes first on the PATH.
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+# shot ARGUMENTS...: screenshots and PNG checks, through python3-xlib.
+shot() { "$python" "$(dirname "${BASH_SOURCE[0]}")/../support/shot.py" "$@"; }
+
 work=$(mktemp -d)
 # The processes a test may start; each is stopped, if still running, at the end.
 app_pid='' xclip_pid='' wm_pid='' xvfb_pid='' weston_pid=''

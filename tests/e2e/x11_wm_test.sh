@@ -12,12 +12,7 @@ source "$(dirname "$0")/x11lib.sh"
 for tool in openbox wmctrl; do
   command -v "$tool" >/dev/null || fail "$tool not found (packages: openbox wmctrl)"
 done
-# The Debian interpreter, which has python3-xlib, whatever python3 comes first
-# on the PATH.
-python=/usr/bin/python3
-[[ -x $python ]] || python=python3
 "$python" -c 'import Xlib' 2>/dev/null || fail "$python cannot load Xlib (package: python3-xlib)"
-shot() { "$python" "$(dirname "$0")/../support/shot.py" "$@"; }
 
 # The regexes stay ASCII: xdotool matches by the C library's locale.
 # bar: the answer's fraction bar, box: the answer's denominator box, both

@@ -40,12 +40,16 @@ class Failure(Exception):
 
 # --- the two windows, in the pixels of their designed size ------------------
 
+# The boxes both windows have, by name.
+OPERANDS = ["edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"]
+ANSWERS = ["edtIntA", "edtBunsiA", "edtBunboA"]
+
 # name: (x, y, w, h) in window coordinates; no window manager, so no frame.
 LAYOUTS = {
     "mixsum": {
         "title": re.compile(r"^QuorbelVantrelVer"),
-        "operands": ["edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"],
-        "answers": ["edtIntA", "edtBunsiA", "edtBunboA"],
+        "operands": OPERANDS,
+        "answers": ANSWERS,
         "controls": {
             "edtIntF": (16, 48, 41, 23), "edtBunsiF": (72, 32, 41, 23), "edtBunboF": (72, 72, 41, 23),
             "edtIntB": (208, 48, 41, 23), "edtBunsiB": (264, 32, 41, 23), "edtBunboB": (264, 72, 41, 23),
@@ -61,8 +65,8 @@ LAYOUTS = {
     },
     "mixprod": {
         "title": re.compile(r"^Vantrel For "),
-        "operands": ["edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"],
-        "answers": ["edtIntA", "edtBunsiA", "edtBunboA"],
+        "operands": OPERANDS,
+        "answers": ANSWERS,
         "controls": {
             "edtIntF": (8, 56, 33, 23), "edtBunsiF": (56, 40, 33, 23), "edtBunboF": (56, 80, 33, 23),
             "edtIntB": (168, 56, 33, 23), "edtBunsiB": (216, 40, 33, 23), "edtBunboB": (216, 80, 33, 23),
