@@ -23,7 +23,6 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // No validator and no length limit short of Qt's own: whatever is typed or
     // pasted reaches the conversion whole and gets its message there.
     setMaxLength(std::numeric_limits<int>::max());
-    setInputMethodHints(InputHints);
     connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
     connect(this, &QLineEdit::textEdited, this, &TEdit::Edited);
@@ -146,6 +145,19 @@ void TEdit::FocusChanged(QWidget* old, QWidget* now)
         DeferErrorReports deferred;
         emit Exit();
     }
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // Every text that converts is plain ASCII, and a Japanese input method
+    // that is on would compose full-width "１２", which the conversion rejects,
+    // and take Tab and Enter for its own. fcitx5 and ibus with mozc read none
+    // of the input hints; a box that says it takes no input method is the one
+    // thing they honour: its keys arrive as typed and the user's input method
+    // state is left as it was for every other window.
+    if (query == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

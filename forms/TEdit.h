@@ -13,16 +13,6 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    // What the boxes ask of the input method. Every text that converts is plain
-    // ASCII (digits, a sign, "$", A to F), so Latin-only input loses nothing
-    // and keeps a Japanese input method in direct, half-width mode, where
-    // full-width "１２" would be rejected. Numbers are preferred, not required:
-    // on-screen keyboards may enforce the digits-only hints, which would keep
-    // out hex digits and the texts that earn an error message. No completion,
-    // and letters stay as typed, since the message quotes the text.
-    static constexpr Qt::InputMethodHints InputHints{Qt::ImhPreferNumbers | Qt::ImhLatinOnly
-                                                     | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase};
-
     // The text as UTF-8, the run-time library's string.
     std::string Text() const;
     void SetText(const std::string& text);
@@ -40,6 +30,7 @@ signals:
     void Exit();
 
 protected:
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,7 +12,6 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QInputMethodQueryEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
@@ -459,27 +458,6 @@ private slots:
         // A renamed window is announced by its new caption.
         form->setWindowTitle(QStringLiteral("別の題"));
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name), QStringLiteral("別の題"));
-    }
-
-    void boxesAskForDirectHalfWidthNumbers()
-    {
-        const Qt::InputMethodHints wanted =
-            Qt::ImhPreferNumbers | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
-        for (const char* name : {"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB", "edtIntA",
-                                 "edtBunsiA", "edtBunboA"}) {
-            TEdit* box = Edit(name);
-            QCOMPARE(Qt::InputMethodHints(box->inputMethodQuery(Qt::ImHints).toInt()), wanted);
-            // Hints only: nothing filters what is typed before it is converted.
-            QVERIFY(!box->validator());
-        }
-        // The input method asks whatever has the focus, as it does on each focus change.
-        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key_Tab);
-        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
-        QVERIFY(QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query));
-        QCOMPARE(QGuiApplication::focusObject(), Edit("edtBunsiF"));
-        QVERIFY(query.value(Qt::ImEnabled).toBool());
-        QCOMPARE(Qt::InputMethodHints(query.value(Qt::ImHints).toInt()), wanted);
     }
 
     void longPasteArrivesWholeAndGetsTheLongTextMessage()
