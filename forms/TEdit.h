@@ -17,6 +17,9 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
 
+    // Answers that the box takes no input method (see the definition).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // The character cell height plus the border.
     int AutoHeight() const;
 
@@ -30,7 +33,6 @@ signals:
     void Exit();
 
 protected:
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,6 +4,8 @@
 #include "Gcd.h"
 #include "Int32.h"
 
+#include <cstdint>
+
 namespace {
 
 // n/-d has the value -n/d. Reading it so before a case is chosen leaves only
@@ -87,6 +89,19 @@ CalcAddSub(std::int32_t IntF, std::int32_t BunsiF, std::int32_t BunboF,
     if (g > 1) {
         N = Div32(N, g);
         D = Div32(D, g);
+    }
+    return {W, N, D};
+}
+
+std::tuple<std::int32_t, std::int32_t, std::int32_t>
+SignedAnswer(std::int32_t W, std::int32_t N, std::int32_t D)
+{
+    if (D > 0 && ((W > 0 && N < 0) || (W < 0 && N > 0))) {
+        // W * D + N lies between W * D and N, so the quotient lies between W
+        // and 0, and the remainder is smaller than D: both fit.
+        const std::int64_t v = std::int64_t{W} * D + N;
+        W = static_cast<std::int32_t>(v / D);
+        N = static_cast<std::int32_t>(v % D);
     }
     return {W, N, D};
 }

@@ -55,21 +55,14 @@ void TForm1::Button1Click(QObject*)
     const std::int32_t BunsiB = StrToInt(edtBunsiB->Text());
     const std::int32_t Op = OpGroup->ItemIndex();
 
-    auto [W, N, D] = CalcAddSub(IntF, BunsiF, BunboF, IntB, BunsiB, BunboB, Op);
+    const auto [W, N, D] = CalcAddSub(IntF, BunsiF, BunboF, IntB, BunsiB, BunboB, Op);
+    const auto [IntA, BunsiA, BunboA] = SignedAnswer(W, N, D);
 
-    // A negative answer comes as a negative whole part with a positive fraction
-    // (1 1/3 - 1 1/2 = -1 + 5/6). Both parts get the answer's sign, so that what
-    // is shown reads as its value: -1/6.
-    if (D > 0 && ((W > 0 && N < 0) || (W < 0 && N > 0))) {
-        const std::int64_t v = std::int64_t(W) * D + N;
-        W = std::int32_t(v / D);
-        N = std::int32_t(v % D);
-    }
-    if (W != 0)
-        edtIntA->SetText(IntToStr(W));
-    if (N != 0) {
-        edtBunsiA->SetText(IntToStr(N));
-        edtBunboA->SetText(IntToStr(D));
+    if (IntA != 0)
+        edtIntA->SetText(IntToStr(IntA));
+    if (BunsiA != 0) {
+        edtBunsiA->SetText(IntToStr(BunsiA));
+        edtBunboA->SetText(IntToStr(BunboA));
     }
 
     MessageBeep(0);

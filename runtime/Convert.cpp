@@ -7,62 +7,47 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "Exceptions.h"
 
 namespace {
 
-// Byte length of the well-formed UTF-8 sequence that starts s, or 0 when the
-// bytes there are malformed (overlong, surrogate, beyond U+10FFFF, cut short).
-std::size_t Utf8SequenceLength(std::string_view s)
-{
-    const auto lead = static_cast<unsigned char>(s[0]);
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(s[i]);
-        if (byte < low || byte > high)
-            return 0;
-        low = 0x80;
-        high = 0xBF;
-    }
-    return length;
-}
-
-class Utf8ToCp932 {
+// A conversion descriptor that closes itself.
+class Converter {
 public:
-    Utf8ToCp932() : cd_(iconv_open("CP932", "UTF-8"))
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::system_error(errno, std::generic_category(), "iconv_open(CP932, UTF-8)");
+            throw std::system_error(errno, std::generic_category(),
+                                    std::string("iconv_open(") + to + ", " + from + ")");
     }
-    ~Utf8ToCp932() { iconv_close(cd_); }
-    Utf8ToCp932(const Utf8ToCp932&) = delete;
-    Utf8ToCp932& operator=(const Utf8ToCp932&) = delete;
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
 
     iconv_t get() const { return cd_; }
 
 private:
     iconv_t cd_;
 };
+
+// Byte length of the well-formed UTF-8 character that starts s, or 0 where
+// the bytes there are not one (overlong, a surrogate, beyond U+10FFFF, cut
+// short): glibc's decoder reads one character into room for exactly one.
+std::size_t Utf8SequenceLength(const Converter& toUtf32, std::string_view s)
+{
+    iconv(toUtf32.get(), nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(s.data());  // iconv's interface is not const-correct
+    std::size_t inLeft = std::min<std::size_t>(s.size(), 4);
+    char out[4];
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    iconv(toUtf32.get(), &in, &inLeft, &outPtr, &outLeft);
+    return outLeft == 0 ? static_cast<std::size_t>(in - s.data()) : 0;
+}
 
 [[noreturn]] void Reject(std::string_view text)
 {
@@ -123,7 +108,8 @@ std::string IntToStr(std::int32_t value)
 
 std::size_t AnsiByteLength(std::string_view utf8)
 {
-    Utf8ToCp932 converter;
+    const Converter converter("CP932", "UTF-8");
+    std::optional<Converter> toUtf32;  // only for a text with characters CP932 lacks
     std::size_t total = 0;
     char* in = const_cast<char*>(utf8.data());  // iconv's interface is not const-correct
     std::size_t inLeft = utf8.size();
@@ -139,7 +125,9 @@ std::size_t AnsiByteLength(std::string_view utf8)
             throw std::system_error(errno, std::generic_category(), "iconv");
         // A character with no CP932 form would be sent as one '?'; a malformed
         // byte has no character at all and counts alone, as one '?' too.
-        const std::size_t skip = std::max<std::size_t>(1, Utf8SequenceLength({in, inLeft}));
+        if (!toUtf32)
+            toUtf32.emplace("UTF-32LE", "UTF-8");
+        const std::size_t skip = std::max<std::size_t>(1, Utf8SequenceLength(*toUtf32, {in, inLeft}));
         in += skip;
         inLeft -= skip;
         total += 1;

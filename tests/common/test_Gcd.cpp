@@ -3,20 +3,18 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
 
+#include "ExactFraction.h"
 #include "Exceptions.h"
 #include "Gcd.h"
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-__extension__ typedef __int128 Int128;
+using exactfraction::Int128;
+using exactfraction::Operand;
 
 struct HelperCase {
     const char* name;
@@ -75,23 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Helpers, GcdOf, testing::ValuesIn(kGcd), CaseName);
 INSTANTIATE_TEST_SUITE_P(Helpers, LcmOf, testing::ValuesIn(kLcm), CaseName);
 
 // --- properties over generated operands -----------------------------------
-
-// Small values, zeros, values at both limits, powers of two and their
-// neighbours, and anything at all.
-std::int32_t Operand(std::mt19937& rng)
-{
-    auto in = [&](std::int32_t lo, std::int32_t hi) {
-        return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
-    };
-    switch (in(0, 5)) {
-    case 0: return 0;
-    case 1: return in(-12, 12);
-    case 2: return in(kMax - 2, kMax);
-    case 3: return in(kMin, kMin + 2);
-    case 4: return (in(0, 1) ? 1 : -1) * ((1 << in(0, 30)) + in(-1, 1));
-    default: return in(kMin, kMax);
-    }
-}
 
 TEST(GcdProperty, MagnitudeIsTheGreatestCommonDivisorAndOnlyMinWithMinusOneFails)
 {

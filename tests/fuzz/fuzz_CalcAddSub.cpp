@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // CalcAddSub on seven arbitrary integers: no crash and no undefined behaviour;
 // where it answers, the answer has the exact value of the sum or difference,
-// with a 0 denominator meaning no fraction and n/-d read as -n/d.
+// with a 0 denominator meaning no fraction and n/-d read as -n/d; and its
+// shown form carries one sign in both parts.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,5 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer.den > 0 && Magnitude(SignedGcd(answer.num, answer.den)) > 1 &&
         SignedGcd(answer.num, answer.den) > 0)
         fuzzinput::Finding("not reduced", in, sign);
+    const auto [IntA, BunsiA, BunboA] = SignedAnswer(answer.whole, answer.num, answer.den);
+    if (const char* problem = SignedFormProblem(answer, {IntA, BunsiA, BunboA}))
+        fuzzinput::Finding(problem, in, sign);
     return 0;
 }

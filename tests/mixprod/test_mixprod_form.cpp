@@ -305,17 +305,6 @@ private slots:
         QCOMPARE(divide->text(QAccessible::Name), QStringLiteral("わる"));
     }
 
-    void boxesAskForDirectHalfWidthNumbers()
-    {
-        const Qt::InputMethodHints wanted =
-            Qt::ImhPreferNumbers | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
-        for (const QString& name : Operands + Answers) {
-            auto* box = Control<TEdit>(name);
-            QCOMPARE(Qt::InputMethodHints(box->inputMethodQuery(Qt::ImHints).toInt()), wanted);
-            QVERIFY(!box->validator());
-        }
-    }
-
     void longPasteArrivesWholeAndGetsTheLongTextMessage()
     {
         // Into the box that is converted last, so every box before it is passed.

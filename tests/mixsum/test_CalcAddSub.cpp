@@ -47,6 +47,7 @@ const SumCase kSums[] = {
     {"SubtractWithoutBorrow", {3, 1, 2}, kSub, {1, 1, 4}, Mixed{2, 1, 4}},
     {"SubtractUnlikeWithBorrow", {3, 1, 4}, kSub, {1, 1, 2}, Mixed{1, 3, 4}},
     {"SubtractEqualFractions", {2, 1, 3}, kSub, {1, 1, 3}, Mixed{1, 0, 1}},
+    {"SubtractEqualFractionsOverUnlikeDenominators", {2, 1, 2}, kSub, {1, 2, 4}, Mixed{1, 0, 1}},
     {"SubtractLikeWithBorrow", {2, 1, 3}, kSub, {1, 2, 3}, Mixed{0, 2, 3}},
     {"WholeMinusFractionBorrows", {3, 1, 0}, kSub, {1, 1, 4}, Mixed{1, 3, 4}},
     {"WholeMinusZeroFractionBorrowsAWholeOne", {3, 1, 0}, kSub, {1, 0, 4}, Mixed{1, 1, 1}},
@@ -93,6 +94,41 @@ TEST_P(CalcAddSubGives, TheAnswerOrOverflow)
 INSTANTIATE_TEST_SUITE_P(Mixsum, CalcAddSubGives, testing::ValuesIn(kSums),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- the answer as shown: both parts carry its sign ------------------------
+
+struct SignedCase {
+    const char* name;
+    Mixed answer;
+    Mixed shown;
+};
+
+const SignedCase kSigned[] = {
+    {"NegativeWholeWithPositiveFraction", {-1, 5, 6}, {0, -1, 6}},
+    {"PositiveWholeWithNegativeFraction", {1, -1, 6}, {0, 5, 6}},
+    {"FoldsAcrossSeveralWholes", {-3, 1, 4}, {-2, -3, 4}},
+    {"ImproperMixedSignsFoldToAWhole", {1, -3, 1}, {-2, 0, 1}},
+    {"ImproperMixedSignsFoldToProper", {2, -9, 4}, {0, -1, 4}},
+    {"AgreeingSignsStayImproper", {1, 3, 2}, {1, 3, 2}},
+    {"NegativeNumeratorAloneStays", {0, -6, 4}, {0, -6, 4}},
+    {"NegativeWholeAloneStays", {-1, 0, 1}, {-1, 0, 1}},
+    {"BothNegativeStay", {-1, -1, 2}, {-1, -1, 2}},
+    {"NoFractionStays", {-4, 3, 0}, {-4, 3, 0}},
+    {"ExtremesFit", {kMin, kMax, 1}, {-1, 0, 1}},
+    {"ExtremesOverLargeDenominatorFit", {kMax, kMin, kMax}, {kMax - 2, kMax - 1, kMax}},
+};
+
+class SignedAnswerShows : public testing::TestWithParam<SignedCase> {};
+
+TEST_P(SignedAnswerShows, BothPartsWithTheAnswersSign)
+{
+    const SignedCase& c = GetParam();
+    const auto [W, N, D] = SignedAnswer(c.answer.whole, c.answer.num, c.answer.den);
+    EXPECT_EQ((Mixed{W, N, D}), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixsum, SignedAnswerShows, testing::ValuesIn(kSigned),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- property: every answer has the exact value ---------------------------
 
 // The value of whole num/den; a denominator of 0 means there is no fraction.
@@ -103,7 +139,7 @@ Fraction ValueOf(const Mixed& m)
     return Reduced(Int128{m.whole} * m.den + m.num, m.den);
 }
 
-TEST(CalcAddSubProperty, EveryAnswerIsExactAndReducedWhereTheRuleReduces)
+TEST(CalcAddSubProperty, EveryAnswerIsExactReducedWhereTheRuleReducesAndShownWithOneSign)
 {
     std::mt19937 rng(20240611);
     for (int i = 0; i < 200000; ++i) {
@@ -123,6 +159,10 @@ TEST(CalcAddSubProperty, EveryAnswerIsExactAndReducedWhereTheRuleReduces)
             const Fraction exact = op == kAdd ? Reduced(x.p * y.q + y.p * x.q, x.q * y.q)
                                               : Reduced(x.p * y.q - y.p * x.q, x.q * y.q);
             ASSERT_EQ(ValueOf({W, N, D}), exact) << operands() << " gave " << Mixed{W, N, D};
+            const auto [IntA, BunsiA, BunboA] = SignedAnswer(W, N, D);
+            const char* problem = SignedFormProblem({W, N, D}, {IntA, BunsiA, BunboA});
+            ASSERT_EQ(problem, nullptr) << operands() << " gave " << Mixed{W, N, D} << ", shown as "
+                                        << Mixed{IntA, BunsiA, BunboA} << ": " << problem;
             // A common divisor is left in only where the signed Gcd comes out
             // negative, which the rule does not divide by.
             if (D > 0 && std::gcd(std::int64_t{N}, std::int64_t{D}) > 1) {

@@ -56,6 +56,15 @@ const AcceptedCase kAccepted[] = {
     {"HexMixedCase", "$aB", 171},
     {"HexLeadingZerosAreNotSignificant", "$000000000FFFFFFFF", -1},
     {"BlanksThenHex", "  $10", 16},
+    // The ends of each digit class, as the first digit too.
+    {"NineAlone", "9", 9},
+    {"MinusNine", "-9", -9},
+    {"PlusNine", "+9", 9},
+    {"HexAAlone", "$A", 10},
+    {"HexLowerAAlone", "$a", 10},
+    {"HexFAlone", "$F", 15},
+    {"HexLowerF", "$f", 15},
+    {"HexNine", "$9", 9},
 };
 
 class StrToIntAccepts : public testing::TestWithParam<AcceptedCase> {};
@@ -109,6 +118,17 @@ const RejectedCase kRejected[] = {
     {"PastMin", "-2147483649"},
     {"FarPastMax", "99999999999999999999"},
     {"NineSignificantHexDigits", "$100000000"},
+    // The characters next to each digit class.
+    {"SlashBeforeZero", "/"},
+    {"ColonAfterNine", ":"},
+    {"MinusColon", "-:"},
+    {"DigitThenColon", "1:"},
+    {"HexAtBeforeA", "$@"},
+    {"HexGAfterF", "$G"},
+    {"HexBacktickBeforeLowerA", "$`"},
+    {"HexLowerGAfterLowerF", "$g"},
+    {"HexColon", "$:"},
+    {"HexSlash", "$/"},
 };
 
 class StrToIntRejects : public testing::TestWithParam<RejectedCase> {};
@@ -193,6 +213,27 @@ const std::vector<ByteLengthCase> kByteLengths = {
     {"EncodedSurrogate", "\xED\xA0\x80", 3},
     {"OverlongSlash", "\xC0\xAF", 2},
     {"InvalidBetweenValid", "あ\xFFあ", 5},
+    // Each lead-byte range of UTF-8 at its ends: a character with no CP932 form
+    // counts as one byte, each byte of a malformed sequence as one.
+    {"LoneContinuationByte", "\x80", 1},
+    {"OverlongTwoByteLead", "\xC1\xBF", 2},
+    {"LowestTwoByte", "\xC2\x80", 1},
+    {"HighestTwoByte", "\xDF\xBF", 1},
+    {"TwoByteWithBadSecond", "\xC2\x41", 2},
+    {"OverlongThreeByte", "\xE0\x9F\xBF", 3},
+    {"LowestThreeByte", "\xE0\xA0\x80", 1},
+    {"LastBeforeSurrogates", "\xED\x9F\xBF", 1},
+    {"LastSurrogate", "\xED\xBF\xBF", 3},
+    {"FirstAfterSurrogatesIsCp932UserDefined", "\xEE\x80\x80", 2},
+    {"HighestThreeByte", "\xEF\xBF\xBF", 1},
+    {"ThreeByteWithBadThird", "\xE3\x81\x41", 3},
+    {"OverlongFourByte", "\xF0\x8F\xBF\xBF", 4},
+    {"LowestFourByte", "\xF0\x90\x80\x80", 1},
+    {"HighestCodePoint", "\xF4\x8F\xBF\xBF", 1},
+    {"BeyondHighestCodePoint", "\xF4\x90\x80\x80", 4},
+    {"LeadBeyondF4", "\xF5\x80\x80\x80", 4},
+    {"FourByteCutShort", "\xF0\x9F\x98", 3},
+    {"CutShortBeforeAscii", "\xE3\x81x", 3},
     {"MoreThanOneBufferFull", Repeat("あ", 1000) + "é", 2001},
 };
 

@@ -4,15 +4,13 @@
 // Exact rational arithmetic and random operands for checking the calculators.
 
 #include <cstdint>
-#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
 
-namespace exactfraction {
+#include "Int32Limits.h"
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+namespace exactfraction {
 
 struct Mixed {
     std::int32_t whole, num, den;
@@ -81,6 +79,27 @@ inline std::int32_t Operand(std::mt19937& rng)
     case 6: return in(-70000, 70000);
     default: return in(kMin, kMax);
     }
+}
+
+// What is wrong with `shown` as the signed form of `answer`, or nullptr: where
+// a fraction's sign differs from the whole part's, both parts of what is
+// shown carry the sign of the same value, with a proper fraction over the same
+// denominator; any other answer is shown as it came.
+inline const char* SignedFormProblem(const Mixed& answer, const Mixed& shown)
+{
+    const bool mixedSigns =
+        answer.den > 0 && ((answer.whole > 0 && answer.num < 0) || (answer.whole < 0 && answer.num > 0));
+    if (!mixedSigns)
+        return shown == answer ? nullptr : "changed an answer whose parts agree in sign";
+    if (shown.den != answer.den)
+        return "changed the denominator";
+    if (Int128{shown.whole} * shown.den + shown.num != Int128{answer.whole} * answer.den + answer.num)
+        return "changed the value";
+    if ((shown.whole > 0 && shown.num < 0) || (shown.whole < 0 && shown.num > 0))
+        return "left the signs mixed";
+    if (shown.num <= -shown.den || shown.num >= shown.den)
+        return "left the fraction improper";
+    return nullptr;
 }
 
 // Whether every field of m lies within [-limit, limit].
