@@ -6,12 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QIcon>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleHints>
 
 #include <limits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,50 +36,79 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 
 void TEdit::Changed(const QString& text)
 {
-    if (forgetting_)
-        return;
+    // A change that no edit of the user's announced was the program's.
+    canUndo_ = userEdit_;
+    userEdit_ = false;
     shown_ = text;
-    // QLineEdit signals a user's edit just before the change itself; any other
-    // change was the program's.
-    canUndo_ = edited_;
-    edited_ = false;
 }
 
 void TEdit::Edited()
 {
+    // An edit that QLineEdit made itself, one that ReplaceSelection does not
+    // stand in for: it is still one level of undo.
     undoText_ = shown_;
-    edited_ = true;
-    // QLineEdit keeps every edit for its own undo, character by character:
-    // a hundred large pastes would hold on to a hundred copies. Once the edit
-    // is complete, its history is dropped; ours is the one level above.
-    if (!forgetQueued_) {
-        forgetQueued_ = true;
-        QMetaObject::invokeMethod(this, &TEdit::ForgetHistory, Qt::QueuedConnection);
-    }
+    userEdit_ = true;
 }
 
-void TEdit::ForgetHistory()
+void TEdit::ReplaceSelection(const QString& with)
 {
-    forgetQueued_ = false;
-    if (!isUndoAvailable() && !isRedoAvailable())
+    if (isReadOnly())
         return;
-    const int cursor = cursorPosition();
-    const int start = selectionStart();
-    const int length = selectionLength();
-    const bool modified = isModified();
-    forgetting_ = true;
-    setText(shown_); // the same text, without its history
-    forgetting_ = false;
-    if (start >= 0 && length > 0) {
-        // The cursor stays at whichever end of the selection it was.
-        if (cursor == start)
-            setSelection(start + length, -length);
-        else
-            setSelection(start, length);
-    } else {
-        setCursorPosition(cursor);
+    const bool selected = hasSelectedText();
+    const int start = selected ? selectionStart() : cursorPosition();
+    const int length = selected ? selectionLength() : 0;
+    if (length == 0 && with.isEmpty())
+        return;
+    QString after = shown_;
+    after.replace(start, length, with);
+    const QString before = shown_;
+    // setText starts QLineEdit's history anew: nothing of this edit is kept
+    // but the text before it, for our one level of undo.
+    userEdit_ = true;
+    setText(after);
+    undoText_ = before;
+    setCursorPosition(start + int(with.size()));
+    setModified(true);
+}
+
+void TEdit::Paste(QClipboard::Mode mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    ReplaceSelection(text);
+}
+
+void TEdit::Cut()
+{
+    if (isReadOnly() || !hasSelectedText())
+        return;
+    copy();
+    ReplaceSelection({});
+}
+
+void TEdit::RemoveBackward(bool word)
+{
+    if (!hasSelectedText()) {
+        if (word) {
+            cursorWordBackward(true);
+        } else if (const int at = cursorPosition(); at > 0) {
+            // One code point back, as QLineEdit's Backspace: a combining mark
+            // goes alone, a surrogate pair whole.
+            const bool pair = at > 1 && shown_.at(at - 1).isLowSurrogate() && shown_.at(at - 2).isHighSurrogate();
+            setSelection(at, pair ? -2 : -1);
+        }
     }
-    setModified(modified);
+    ReplaceSelection({});
+}
+
+void TEdit::RemoveForward(bool word)
+{
+    if (!hasSelectedText()) {
+        if (word)
+            cursorWordForward(true);
+        else
+            cursorForward(true, 1); // one character as shown, as QLineEdit's Delete
+    }
+    ReplaceSelection({});
 }
 
 void TEdit::Undo()
@@ -84,6 +119,47 @@ void TEdit::Undo()
     setText(undoText_);
     undoText_ = now;
     canUndo_ = true;
+    setModified(true);
+}
+
+bool TEdit::EditByKey(QKeyEvent* event)
+{
+    // The keys with which QLineEdit edits, with its meanings; the others (moving,
+    // selecting, copying) stay QLineEdit's.
+    if (event == QKeySequence::Paste) {
+        const bool selection = event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                               && QGuiApplication::clipboard()->supportsSelection();
+        Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    } else if (event == QKeySequence::Cut) {
+        Cut();
+    } else if (event == QKeySequence::DeleteEndOfLine) {
+        setSelection(cursorPosition(), int(shown_.size()) - cursorPosition());
+        Cut();
+    } else if (event == QKeySequence::DeleteCompleteLine) {
+        selectAll();
+        Cut();
+    } else if (event == QKeySequence::Delete) {
+        RemoveForward(false);
+    } else if (event == QKeySequence::DeleteEndOfWord) {
+        RemoveForward(true);
+    } else if (event == QKeySequence::DeleteStartOfWord) {
+        RemoveBackward(true);
+    } else if (event->key() == Qt::Key_Backspace) {
+        RemoveBackward(event->modifiers() & Qt::ControlModifier);
+    } else {
+        // Text as QLineEdit takes it: printable, and not with Ctrl alone (AltGr
+        // is Ctrl+Alt).
+        const QString text = event->text();
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (text.isEmpty() || mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+            return false;
+        const QChar c = text.at(0);
+        if (!c.isPrint() && c.category() != QChar::Other_Format && c.category() != QChar::Other_PrivateUse
+            && !(c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()))
+            return false;
+        ReplaceSelection(text);
+    }
+    return true;
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -97,27 +173,84 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->accept(); // the second Undo is the redo
         return;
     }
+    if (!isReadOnly() && EditByKey(event)) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // X11's middle click pastes the primary selection where the press put the
+    // cursor.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        Paste(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    // Dragging out of a box is off (QLineEdit's default), so a drop is always
+    // text from elsewhere: it goes in where it was let go.
+    const QString text = event->mimeData()->text();
+    if (isReadOnly() || text.isEmpty()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const int at = cursorPositionAt(event->position().toPoint());
+    deselect();
+    setCursorPosition(at);
+    ReplaceSelection(text);
+    event->acceptProposedAction();
+    if (!hasFocus()) {
+        // The caret drawn while the drag was over the box goes with it.
+        QDragLeaveEvent leave;
+        QLineEdit::dragLeaveEvent(&leave);
+    }
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's Undo and Redo are QLineEdit's own, over a history that is
-    // dropped after every edit: Undo becomes ours, Redo goes.
-    // They are known by their (translated) texts.
-    const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
-    const QString redo = QCoreApplication::translate("QLineEdit", "&Redo");
-    for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(undo)) {
-            action->disconnect();
-            action->setEnabled(CanUndo());
-            connect(action, &QAction::triggered, this, &TEdit::Undo);
-        } else if (action->text().startsWith(redo)) {
-            action->setVisible(false);
-        }
+    // QLineEdit's own menu edits through its per-character history, and Qt 6.4
+    // gives its actions no names to find them by: the menu is built here, with
+    // QLineEdit's translated texts and the standard actions' names, and without
+    // Redo (our second Undo).
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("qt_edit_menu"));
+    const bool shortcuts = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+    auto add = [&](const char* name, const char* text, QKeySequence::StandardKey key, bool enabled,
+                   std::function<void()> run) {
+        QString label = QCoreApplication::translate("QLineEdit", text);
+        if (shortcuts && key != QKeySequence::UnknownKey)
+            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        const QString id = QLatin1String(name);
+        QAction* action = menu.addAction(QIcon::fromTheme(id == QLatin1String("select-all") ? QStringLiteral("edit-select-all") : id), label);
+        action->setObjectName(id);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, std::move(run));
+    };
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText() && echoMode() == Normal;
+    if (editable) {
+        add("edit-undo", "&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
+        menu.addSeparator();
+        add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { Cut(); });
     }
-    menu->exec(event->globalPos());
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { copy(); });
+    if (editable) {
+        add("edit-paste", "&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+            [this] { Paste(); });
+        add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] { ReplaceSelection({}); });
+    }
+    menu.addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, !shown_.isEmpty() && selectedText().size() < shown_.size(),
+        [this] { selectAll(); });
+    menu.exec(event->globalPos());
 }
 
 std::string TEdit::Text() const

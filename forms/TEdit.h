@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <string>
@@ -29,6 +30,15 @@ public:
     bool CanUndo() const { return canUndo_ && !isReadOnly(); }
     void Undo();
 
+    // The user's edits, as the keys, the context menu, a middle click and a
+    // drop make them. Each replaces the selection (or inserts at the cursor)
+    // in one step: QLineEdit's own editing keeps a record per character for
+    // its undo, which a large paste would make cost many times its text.
+    // They announce themselves with textChanged, not textEdited.
+    void ReplaceSelection(const QString& with);
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    void Cut();
+
 signals:
     void Exit();
 
@@ -37,17 +47,19 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FocusChanged(QWidget* old, QWidget* now);
     void Changed(const QString& text);
     void Edited();
-    void ForgetHistory();
+    bool EditByKey(QKeyEvent* event);
+    void RemoveBackward(bool word);
+    void RemoveForward(bool word);
 
     QString shown_;    // the text as it stands
     QString undoText_; // what Undo brings back
     bool canUndo_ = false;
-    bool edited_ = false;
-    bool forgetting_ = false;
-    bool forgetQueued_ = false;
+    bool userEdit_ = false; // the change under way is the user's
 };

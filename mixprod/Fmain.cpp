@@ -44,5 +44,5 @@ void TForm1::Button1Click(QObject*)
 void TForm1::Button2Click(QObject*)
 {
     for (TEdit* box : {edtIntF, edtBunboF, edtBunsiF, edtIntB, edtBunboB, edtBunsiB, edtIntA, edtBunboA, edtBunsiA})
-        box->setText(QStringLiteral("0"));
+        box->SetText("0");
 }

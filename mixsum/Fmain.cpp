@@ -16,8 +16,8 @@ namespace {
 // even a text that converts to 0, is the user's.
 void GuardDenominator(TEdit* box)
 {
-    if (box->text() == QLatin1String("0"))
-        box->setText(QStringLiteral("1"));
+    if (box->Text() == "0")
+        box->SetText("1");
 }
 
 } // namespace
