@@ -80,12 +80,12 @@ void SubstituteFonts()
 
 // Qt's accessibility bridge, on X11 and Wayland, connects to the session bus
 // as soon as the form gives a control its first name or text, and waits for
-// the connection (about 3.5 ms). Made on another thread from the start, the
-// connection is under way while the fonts load, and the bridge finds it made.
+// the connection (docs/PERFORMANCE.md has what that costs). Made on another
+// thread from the start, the connection is under way while the fonts load, and
+// the bridge finds it made.
 std::thread ConnectSessionBusEarly()
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+    if (!OnLinuxDesktop())
         return {};
     return std::thread([] { QDBusConnection::sessionBus(); });
 }
