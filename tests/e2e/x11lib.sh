@@ -95,7 +95,7 @@ type_fields() {
   for t in "$@"; do
     ((first)) || xdotool key Tab
     first=0
-    [[ -z $t ]] || xdotool type --delay 20 "$t"
+    [[ -z $t ]] || xdotool type --delay 20 -- "$t"
   done
 }
 
