@@ -2,21 +2,16 @@
 #include "Application.h"
 
 #include "CommandLine.h"
-#include "ErrorBox.h"
-#include "ErrorText.h"
 #include "Exceptions.h"
-#include "Events.h"
+#include "ErrorReport.h"
 #include "Platform.h"
 #include "TerminateSignal.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QPointer>
-#include <QTimer>
 
 #include <thread>
 
@@ -35,11 +30,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            if (Application)
-                Application->ShowException(e);
+            ReportError(e);
         } catch (...) {
-            if (Application)
-                Application->ShowException(Exception("unknown error"));
+            ReportError(Exception("unknown error"));
         }
         return false;
     }
@@ -103,46 +96,6 @@ QString TitleFromExecutable(const QString& path)
     return name;
 }
 
-namespace {
-int deferring = 0;
-
-void Report(const std::exception& e, QWidget* form)
-{
-    if (!Application)
-        return;
-    if (DeferErrorReports::Active())
-        Application->PostException(e, form);
-    else
-        Application->ShowException(e, form);
-}
-} // namespace
-
-DeferErrorReports::DeferErrorReports()
-{
-    ++deferring;
-}
-
-DeferErrorReports::~DeferErrorReports()
-{
-    --deferring;
-}
-
-bool DeferErrorReports::Active()
-{
-    return deferring > 0;
-}
-
-void HandleEvent(const std::function<void()>& handler, QWidget* form) noexcept
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Report(e, form);
-    } catch (...) {
-        Report(Exception("unknown error"), form);
-    }
-}
-
 TApplication::TApplication(int& argc, char** argv)
 {
     HandleInfoOptions(argc, argv);
@@ -183,53 +136,4 @@ int TApplication::Run()
             mainForm_->activateWindow();
     }
     return QApplication::exec();
-}
-
-void TApplication::ShowException(const std::exception& e, QWidget* owner)
-{
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    const std::string message = own ? own->Message() : std::string(e.what());
-    // The box always has an owner to come back to: in a burst of presses no
-    // window may be active at the moment it opens.
-    QPointer<QWidget> form = owner ? owner->window() : QApplication::activeWindow();
-    if (!form)
-        form = mainForm_.get();
-    QPointer<QWidget> focus = form ? form->focusWidget() : nullptr;
-    {
-        TErrorBox box(form, title_, QString::fromStdString(ErrorReportText(message)));
-        box.exec();
-    }
-    // The box is modal to the whole program; afterwards the form gets the
-    // activation back, with its focus where it was.
-    if (form) {
-        if (!OnWayland())
-            form->activateWindow();
-        if (focus && focus->window() == form)
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-
-void TApplication::PostException(const std::exception& e, QWidget* owner)
-{
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    ShowWhenReleased(Exception(own ? own->Message() : std::string(e.what())), owner, owner != nullptr, 0);
-}
-
-void TApplication::ShowWhenReleased(const Exception& e, QPointer<QWidget> owner, bool hadOwner, int waited)
-{
-    // Not before the press that moved the focus is over: a modal box takes the
-    // release away from the pressed button, which would stay drawn down.
-    QTimer::singleShot(waited == 0 ? 0 : 10, app_.get(), [this, e, owner, hadOwner, waited] {
-        if (hadOwner && !owner)
-            return; // the form is gone, and its error with it
-        bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
-        if (owner)
-            for (const QAbstractButton* b : owner->findChildren<QAbstractButton*>())
-                pressed = pressed || b->isDown();
-        if (pressed && waited < 200) {
-            ShowWhenReleased(e, owner, hadOwner, waited + 1);
-            return;
-        }
-        ShowException(e, owner);
-    });
 }

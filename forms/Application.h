@@ -2,18 +2,16 @@
 #pragma once
 
 #include <QIcon>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <exception>
 #include <memory>
 #include <thread>
 
 class QApplication;
 
 // The application object: owns the Qt application and the main form, runs the
-// message loop and reports the errors that leave event handlers.
+// message loop; the errors that leave event handlers go to ErrorReport.h.
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -40,17 +38,10 @@ public:
     // Shows the main form and runs the message loop until it closes.
     int Run();
 
-    // The default error report: a modal stop box with the error's message,
-    // owned by owner (the form whose handler failed; without one, the active
-    // window or the main form). After OK, owner is active again with its focus
-    // where it was.
-    void ShowException(const std::exception& e, QWidget* owner = nullptr);
-    // The same report, opened once control is back in the event loop.
-    void PostException(const std::exception& e, QWidget* owner = nullptr);
+    // The main form, once created: the error report's owner of last resort.
+    QWidget* MainForm() const { return mainForm_.get(); }
 
 private:
-    void ShowWhenReleased(const class Exception& e, QPointer<QWidget> owner, bool hadOwner, int waited);
-
     std::unique_ptr<QApplication> app_;
     // Connects to the session bus early (see ConnectSessionBusEarly); joined
     // before the application object goes.

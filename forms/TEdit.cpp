@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TEdit.h"
 
-#include "Events.h"
+#include "ErrorReport.h"
 
 #include <QAction>
 #include <QApplication>

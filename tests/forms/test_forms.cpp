@@ -3,6 +3,7 @@
 // description to the screen, and the close button's drawing.
 #include "Application.h"
 #include "ErrorBox.h"
+#include "ErrorReport.h"
 #include "Events.h"
 #include "Exceptions.h"
 #include "FormTest.h"
@@ -160,7 +161,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QString copied;
         Qt::TextFormat format = Qt::AutoText;
-        WithModalBoxes([] { Application->ShowException(EDivByZero()); },
+        WithModalBoxes([] { ReportError(EDivByZero()); },
                        [&](QMessageBox* box) {
                            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
                            copied = QGuiApplication::clipboard()->text();
@@ -246,7 +247,7 @@ private slots:
         const QString text = u'\'' + QString(2036, QChar(0x4E00)) + QStringLiteral("' は整数ではありません.");
         QRect boxRect, okRect;
         QString copied;
-        const auto seen = WithModalBoxes([&] { Application->ShowException(EConvertError(text.chopped(1).toStdString())); },
+        const auto seen = WithModalBoxes([&] { ReportError(EConvertError(text.chopped(1).toStdString())); },
                                          [&](QMessageBox* box) {
                                              boxRect = box->geometry();
                                              QAbstractButton* ok = box->button(QMessageBox::Ok);

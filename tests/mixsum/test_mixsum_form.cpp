@@ -2,6 +2,7 @@
 // The mixsum window, driven with the keyboard and the mouse as a user drives it.
 #include "Application.h"
 #include "ErrorBox.h"
+#include "ErrorReport.h"
 #include "Exceptions.h"
 #include "FormTest.h"
 #include "Fmain.h"
@@ -252,7 +253,7 @@ private slots:
         QVERIFY(ShowActive(form.get()));
         QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
         // An error box over the window does not leave the box either.
-        WithModalBoxes([] { Application->ShowException(EConvertError("x")); });
+        WithModalBoxes([] { ReportError(EConvertError("x")); });
         QTRY_COMPARE(QApplication::activeWindow(), form.get());
         QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
         QCOMPARE(Edit("edtBunboF")->text(), QStringLiteral("0"));
