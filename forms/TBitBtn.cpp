@@ -1,20 +1,91 @@
 // SPDX-License-Identifier: MIT
 #include "TBitBtn.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The close glyph: an open door with an arrow leaving through it. The disabled
-// twin is the same drawing in greys. It is drawn as vectors at the screen's
-// device-pixel ratio, so it stays sharp at any scale; its size in logical
-// pixels is always GlyphSize.
-QPixmap PaintCloseGlyph(bool enabled, qreal dpr)
+// t of the way from a to b, per channel in sRGB.
+QColor Mix(const QColor& a, const QColor& b, qreal t)
+{
+    auto channel = [t](int from, int to) { return int(std::lround(from + (to - from) * t)); };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
+}
+
+// WCAG's relative luminance of an sRGB colour.
+double RelativeLuminance(const QColor& c)
+{
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+// WCAG's contrast ratio, from 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a part of the enabled glyph keeps against the face: WCAG's 3:1 for
+// graphics, and a tenth to spare for the shades of a pressed or hovered face.
+constexpr double AimedContrast = 3.3;
+
+// colour as it is where it stands out from every face colour; otherwise moved
+// towards the text colour, no further than needed, so that a door stays a door.
+QColor Legible(const QColor& colour, const QColor& text, const QList<QColor>& faces)
+{
+    constexpr int steps = 32;
+    for (int i = 0; i < steps; ++i) {
+        const QColor mixed = Mix(colour, text, qreal(i) / steps);
+        if (std::all_of(faces.begin(), faces.end(),
+                        [&](const QColor& face) { return ContrastRatio(mixed, face) >= AimedContrast; }))
+            return mixed;
+    }
+    return text;
+}
+
+struct GlyphColours {
+    QColor frame, door, arrow;
+};
+
+// The classic glyph's frame is a dark grey rather than the text's black: on
+// Qt's light face (#efefef) #404040 lies 64/239 of the way from the text
+// colour to the face, and the frame keeps that softening on any palette.
+constexpr qreal FrameSoftening = 64.0 / 239.0;
+
+GlyphColours EnabledColours(const QPalette& palette, QPalette::ColorGroup group, const QList<QColor>& faces)
+{
+    const QColor text = palette.color(group, QPalette::ButtonText);
+    const QColor face = palette.color(group, QPalette::Button);
+    return {Legible(Mix(text, face, FrameSoftening), text, faces),
+            Legible(QColor(0xb0, 0x6a, 0x28), text, faces),  // a wooden door
+            Legible(QColor(0x1a, 0x8a, 0x2e), text, faces)}; // a green arrow
+}
+
+// The disabled twin is in the disabled caption's colour and paler shades of
+// it: a disabled button is meant to recede, as its caption does.
+GlyphColours DisabledColours(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    const QColor face = palette.color(QPalette::Disabled, QPalette::Button);
+    return {text, Mix(text, face, 0.4), Mix(text, face, 0.2)};
+}
+
+// The close glyph: an open door with an arrow leaving through it. It is drawn
+// as vectors at the screen's device-pixel ratio, so it stays sharp at any
+// scale; its size in logical pixels is always GlyphSize.
+QPixmap PaintCloseGlyph(const GlyphColours& colours, qreal dpr)
 {
     const int side = int(std::lround(TBitBtn::GlyphSize * dpr));
     QPixmap pixmap(side, side);
@@ -24,24 +95,21 @@ QPixmap PaintCloseGlyph(bool enabled, qreal dpr)
     // At a whole ratio every edge lies on the pixel grid; smoothing only helps
     // in between.
     p.setRenderHint(QPainter::Antialiasing, dpr != std::floor(dpr));
-    const QColor frame = enabled ? QColor(0x40, 0x40, 0x40) : QColor(0x9a, 0x9a, 0x9a);
-    const QColor door = enabled ? QColor(0xb0, 0x6a, 0x28) : QColor(0xc8, 0xc8, 0xc8);
-    const QColor arrow = enabled ? QColor(0x1a, 0x8a, 0x2e) : QColor(0xa8, 0xa8, 0xa8);
 
     // Door frame: a one-pixel outline from (1,1) to (11,17), drawn as filled
     // strips so that it scales as area, not as a hairline.
     p.setPen(Qt::NoPen);
-    p.setBrush(frame);
+    p.setBrush(colours.frame);
     const QPainterPath outer = [] { QPainterPath path; path.addRect(QRectF(1, 1, 10, 16)); return path; }();
     const QPainterPath inner = [] { QPainterPath path; path.addRect(QRectF(2, 2, 8, 14)); return path; }();
     p.drawPath(outer.subtracted(inner));
     // The door itself, swung open towards the viewer, with its knob.
-    p.setBrush(door);
+    p.setBrush(colours.door);
     p.drawPolygon(QPolygonF({QPointF(2, 2), QPointF(8, 4), QPointF(8, 18), QPointF(2, 17)}));
-    p.setBrush(frame);
+    p.setBrush(colours.frame);
     p.drawRect(QRectF(6, 10, 1, 1));
     // The arrow, pointing out.
-    p.setBrush(arrow);
+    p.setBrush(colours.arrow);
     p.drawRect(QRectF(9, 8, 5, 3));
     p.drawPolygon(QPolygonF({QPointF(13, 5), QPointF(17.5, 9.5), QPointF(13, 14)}));
     return pixmap;
@@ -54,13 +122,77 @@ TBitBtn::TBitBtn(QWidget* parent) : TButton(parent)
     UpdateGlyphs();
 }
 
+QPalette::ColorGroup TBitBtn::GlyphGroup() const
+{
+    // The enabled glyph is for the button when it is enabled: in the active or
+    // inactive group, as the window is.
+    return palette().currentColorGroup() == QPalette::Inactive ? QPalette::Inactive : QPalette::Active;
+}
+
+QList<QColor> TBitBtn::FaceColours(QPalette::ColorGroup group, qreal dpr) const
+{
+    // What lies behind the glyph is the style's face, which need not be the
+    // Button colour (Fusion lightens a dark one, and shades it top to bottom):
+    // the face is drawn aside and its lightest and darkest colours under the
+    // glyph taken, besides the Button colour itself.
+    const QColor button = palette().color(group, QPalette::Button);
+    QImage face(size() * dpr, QImage::Format_RGB32);
+    if (face.isNull())
+        return {button};
+    face.setDevicePixelRatio(dpr);
+    face.fill(palette().color(group, QPalette::Window)); // what a flat style leaves
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette.setCurrentColorGroup(group);
+        option.state |= QStyle::State_Enabled;
+        option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
+        option.text.clear();
+        option.icon = QIcon();
+        QPainter p(&face);
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
+    }
+    const QRect under = QRect(GlyphRect().topLeft() * dpr, GlyphRect().size() * dpr) & face.rect();
+    QColor lightest = button, darkest = button;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x) {
+            const QColor c = face.pixelColor(x, y);
+            if (RelativeLuminance(c) > RelativeLuminance(lightest))
+                lightest = c;
+            if (RelativeLuminance(c) < RelativeLuminance(darkest))
+                darkest = c;
+        }
+    return {button, lightest, darkest};
+}
+
 void TBitBtn::UpdateGlyphs()
 {
     const qreal dpr = devicePixelRatioF();
-    if (!glyph_.isNull() && glyph_.devicePixelRatio() == dpr)
+    const QPalette::ColorGroup group = GlyphGroup();
+    if (!glyph_.isNull() && glyph_.devicePixelRatio() == dpr && glyphGroup_ == group)
         return;
-    glyph_ = PaintCloseGlyph(true, dpr);
-    disabledGlyph_ = PaintCloseGlyph(false, dpr);
+    glyph_ = PaintCloseGlyph(EnabledColours(palette(), group, FaceColours(group, dpr)), dpr);
+    disabledGlyph_ = PaintCloseGlyph(DisabledColours(palette()), dpr);
+    glyphGroup_ = group;
+}
+
+void TBitBtn::changeEvent(QEvent* event)
+{
+    // A new palette, or a style with a palette and a face of its own: the
+    // glyphs are made anew, and QPushButton repaints.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        glyph_ = QPixmap();
+        UpdateGlyphs();
+    }
+    TButton::changeEvent(event);
+}
+
+void TBitBtn::resizeEvent(QResizeEvent* event)
+{
+    // The face's shading under the glyph depends on the button's height.
+    glyph_ = QPixmap();
+    UpdateGlyphs();
+    TButton::resizeEvent(event);
 }
 
 void TBitBtn::SetKind(const QString& kind)
@@ -111,7 +243,9 @@ QRect TBitBtn::CaptionRect() const
 
 void TBitBtn::paintEvent(QPaintEvent*)
 {
-    UpdateGlyphs(); // the window may have moved to a screen of another ratio
+    // The window may have moved to a screen of another ratio, or have become
+    // active or inactive.
+    UpdateGlyphs();
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -18,7 +18,8 @@ public:
     void SetKind(const QString& kind);
 
     // At the device-pixel ratio of the screen the button is on; 18 x 18 logical
-    // pixels.
+    // pixels; in the colours of the button's palette (the enabled glyph from
+    // its active or inactive group, the disabled one from the disabled group).
     const QPixmap& Glyph() const { return glyph_; }
     const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
 
@@ -31,16 +32,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QSize CaptionSize() const;
     QRect GlyphRect(QSize caption) const;
     QRect CaptionRect(QRect glyph, QSize caption) const;
     void CloseForm();
+    QPalette::ColorGroup GlyphGroup() const;
+    QList<QColor> FaceColours(QPalette::ColorGroup group, qreal dpr) const;
     void UpdateGlyphs();
 
     QString kind_ = QStringLiteral("bkCustom");
     QPixmap glyph_;
     QPixmap disabledGlyph_;
+    // The colour group the enabled glyph was made for.
+    QPalette::ColorGroup glyphGroup_ = QPalette::Active;
     QMetaObject::Connection closing_;
 };

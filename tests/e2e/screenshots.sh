@@ -4,13 +4,16 @@
 # showing an answer, with the focus on the calculate button as a user would
 # leave it. At the design's 120 dpi they are OUTDIR/mixsum.png and
 # OUTDIR/mixprod.png; at another Xft.dpi (96, 144 or 192, the last at
-# device-pixel ratio 2) OUTDIR/mixsum-96dpi.png and so on.
-# Usage: screenshots.sh MIXSUM MIXPROD [OUTDIR [DPI]]   (OUTDIR defaults to docs/)
+# device-pixel ratio 2) OUTDIR/mixsum-96dpi.png and so on. With "dark" after
+# the resolution, the desktop is dark (qt6ct with its "darker" scheme) and the
+# names end in -dark: OUTDIR/mixsum-dark.png.
+# Usage: screenshots.sh MIXSUM MIXPROD [OUTDIR [DPI [dark]]]   (OUTDIR defaults to docs/)
 set -euo pipefail
-[[ $# -ge 2 && $# -le 4 ]] || { echo "usage: $0 MIXSUM MIXPROD [OUTDIR [DPI]]" >&2; exit 2; }
+[[ $# -ge 2 && $# -le 5 ]] || { echo "usage: $0 MIXSUM MIXPROD [OUTDIR [DPI [dark]]]" >&2; exit 2; }
 mixsum=$1 mixprod=$2
 out=${3:-$(dirname "$0")/../../docs}
 dpi=${4:-120}
+theme=${5:-}
 source "$(dirname "$0")/x11lib.sh"
 "$python" -c 'import Xlib' 2>/dev/null || fail "$python cannot load Xlib (package: python3-xlib)"
 
@@ -22,6 +25,19 @@ case $dpi in
   144) measured=18 dpr=1 suffix=-144dpi ;;
   192) measured=12 dpr=2 suffix=-192dpi ;;
   *) fail "no layout known for $dpi dpi" ;;
+esac
+
+case $theme in
+  '') ;;
+  dark)
+    [[ -f /usr/share/qt6ct/colors/darker.conf ]] || fail "qt6ct's colour schemes not found (package: qt6ct)"
+    mkdir -p "$work/config/qt6ct"
+    printf '%s\n' '[Appearance]' style=Fusion custom_palette=true \
+      color_scheme_path=/usr/share/qt6ct/colors/darker.conf >"$work/config/qt6ct/qt6ct.conf"
+    export QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/config"
+    suffix+=-dark
+    ;;
+  *) fail "no theme '$theme' (only dark)" ;;
 esac
 
 # on_screen "X Y W H": a design rect (120 dpi, 15-pixel text) in device pixels,

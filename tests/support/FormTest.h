@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QRect>
 #include <QString>
@@ -115,6 +116,10 @@ public:
     ~BeepRecorder();
     std::vector<unsigned> beeps;
 };
+
+// WCAG's contrast ratio of two colours, from 1 (the same luminance) to 21
+// (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
 
 // The accessibility tree under a widget as assistive technology reads it
 // through QAccessible, one line per object: its object name (an unnamed one

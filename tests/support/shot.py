@@ -8,6 +8,13 @@ and python3-xlib (which the GUI monkey needs anyway):
   shot.py size FILE.png             WIDTHxHEIGHT
   shot.py differ A.png B.png        how many pixels differ by more than 10 %
                                     of full scale in a channel (alpha too)
+  shot.py contrast FILE.png X Y W H the lowest WCAG contrast ratio of a pixel in
+                                    that region against the commonest colour of
+                                    the two-pixel ring around it
+  shot.py glyph FILE.png X Y W H    finds the close button's glyph in that
+                                    region (device-pixel ratio 1) and prints the
+                                    contrast ratios of its frame, door and arrow
+                                    against the button face around them
 
 It reads 8-bit RGB and RGBA PNGs, not interlaced.
 """
@@ -127,6 +134,70 @@ def differ(a, b):
     print(sum(1 for p, q in zip(pixels_a, pixels_b) if max(abs(i - j) for i, j in zip(p, q)) > 25.5))
 
 
+def luminance(rgb):
+    """WCAG relative luminance of an sRGB colour."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def ratio(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def contrast(path, x, y, w, h):
+    (width, height), pixels = rgba(path)
+    if x < 2 or y < 2 or x + w + 2 > width or y + h + 2 > height:
+        sys.exit("shot.py: region %dx%d+%d+%d and its ring are not inside the screenshot" % (w, h, x, y))
+    at = lambda px, py: pixels[py * width + px][:3]
+    inside = {at(px, py) for py in range(y, y + h) for px in range(x, x + w)}
+    ring = {}
+    for py in range(y - 2, y + h + 2):
+        for px in range(x - 2, x + w + 2):
+            if not (x <= px < x + w and y <= py < y + h):
+                ring[at(px, py)] = ring.get(at(px, py), 0) + 1
+    behind = max(ring, key=ring.get)
+    print("%.2f" % min(ratio(p, behind) for p in inside))
+
+
+# Where the close glyph's parts and the face between them lie in its 18 x 18
+# pixels, as the button draws it at a device-pixel ratio of 1.
+GLYPH_PARTS = {
+    "frame": [(1, 1), (5, 1), (10, 1), (1, 9), (1, 16), (10, 4), (10, 14), (9, 16), (6, 10)],
+    "door": [(2, 2), (4, 5), (5, 12), (7, 15), (6, 17)],
+    "arrow": [(13, 5), (10, 8), (16, 9), (12, 10), (13, 13)],
+}
+GLYPH_FACE = [(0, 0), (17, 0), (0, 17), (8, 3), (12, 3), (15, 2), (15, 16)]
+
+
+def glyph(path, x, y, w, h):
+    (width, height), pixels = rgba(path)
+    if x < 0 or y < 0 or x + w > width or y + h > height:
+        sys.exit("shot.py: region %dx%d+%d+%d is outside the screenshot" % (w, h, x, y))
+    found = []
+    for oy in range(y, y + h - 17):
+        for ox in range(x, x + w - 17):
+            at = lambda p: pixels[(oy + p[1]) * width + ox + p[0]][:3]
+            colours = {}
+            for part, points in GLYPH_PARTS.items():
+                seen = {at(p) for p in points}
+                if len(seen) != 1:
+                    break
+                colours[part] = seen.pop()
+            else:
+                face = [at(p) for p in GLYPH_FACE]
+                # Each part is a colour of its own, drawn on the face.
+                if all(c not in face for c in colours.values()):
+                    found.append((ox, oy, colours, face))
+    if len(found) != 1:
+        sys.exit("shot.py: %s close glyphs found in region %dx%d+%d+%d" % (len(found) or "no", w, h, x, y))
+    ox, oy, colours, face = found[0]
+    print(" ".join("%.2f" % min(ratio(colours[part], f) for f in face) for part in GLYPH_PARTS))
+
+
 def main(argv):
     if len(argv) in (3, 4) and argv[1] == "grab":
         grab(argv[2], int(argv[3], 0) if len(argv) == 4 else None)
@@ -135,6 +206,8 @@ def main(argv):
     elif len(argv) == 3 and argv[1] == "size":
         width, height, _, _ = read(argv[2])
         print("%dx%d" % (width, height))
+    elif len(argv) == 7 and argv[1] in ("contrast", "glyph"):
+        (contrast if argv[1] == "contrast" else glyph)(argv[2], *map(int, argv[3:]))
     elif len(argv) == 4 and argv[1] == "differ":
         differ(argv[2], argv[3])
     else:
