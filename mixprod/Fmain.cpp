@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Fmain.h"
 
+#include "Announce.h"
+#include "AnswerPhrase.h"
 #include "CalcMulDiv.h"
 #include "Convert.h"
 #include "Events.h"
@@ -15,6 +17,13 @@ TForm1::TForm1(QWidget* parent) : TForm(parent)
     Loaded();
     ConnectEvent(Button1, &TButton::clicked, this, &TForm1::Button1Click);
     ConnectEvent(Button2, &TButton::clicked, this, &TForm1::Button2Click);
+}
+
+void TForm1::SayAnswer()
+{
+    // The answer boxes are not focused, so a screen reader does not read their
+    // new texts by itself.
+    Announce(this, QString::fromStdString(AnswerPhrase(edtIntA->Text(), edtBunsiA->Text(), edtBunboA->Text())));
 }
 
 void TForm1::Button1Click(QObject*)
@@ -39,10 +48,12 @@ void TForm1::Button1Click(QObject*)
     edtIntA->SetText(IntToStr(IntA));
     edtBunsiA->SetText(IntToStr(BunsiA));
     edtBunboA->SetText(IntToStr(BunboA));
+    SayAnswer();
 }
 
 void TForm1::Button2Click(QObject*)
 {
     for (TEdit* box : {edtIntF, edtBunboF, edtBunsiF, edtIntB, edtBunboB, edtBunsiB, edtIntA, edtBunboA, edtBunsiA})
         box->SetText("0");
+    SayAnswer();
 }

@@ -13,6 +13,10 @@ public:
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
+
+private:
+    // Has a screen reader say the answer the boxes now show.
+    void SayAnswer();
 };
 
 extern TForm1* Form1;

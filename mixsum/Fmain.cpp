@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Fmain.h"
 
+#include "Announce.h"
+#include "AnswerPhrase.h"
 #include "CalcAddSub.h"
 #include "Convert.h"
 #include "Events.h"
@@ -29,6 +31,13 @@ TForm1::TForm1(QWidget* parent) : TForm(parent)
     ConnectEvent(edtBunboF, &TEdit::Exit, this, &TForm1::edtBunboFExit);
     ConnectEvent(edtBunboB, &TEdit::Exit, this, &TForm1::edtBunboBExit);
     ConnectEvent(Button1, &TButton::clicked, this, &TForm1::Button1Click);
+}
+
+void TForm1::SayAnswer()
+{
+    // The answer boxes are not focused, so a screen reader does not read their
+    // new texts by itself.
+    Announce(this, QString::fromStdString(AnswerPhrase(edtIntA->Text(), edtBunsiA->Text(), edtBunboA->Text())));
 }
 
 void TForm1::edtBunboFExit(QObject*)
@@ -66,4 +75,5 @@ void TForm1::Button1Click(QObject*)
     }
 
     MessageBeep(0);
+    SayAnswer();
 }

@@ -14,6 +14,10 @@ public:
     void edtBunboFExit(QObject* Sender);
     void edtBunboBExit(QObject* Sender);
     void Button1Click(QObject* Sender);
+
+private:
+    // Has a screen reader say the answer the boxes now show.
+    void SayAnswer();
 };
 
 extern TForm1* Form1;

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QString;
+class QWidget;
+
+// Has a screen reader speak text once, as a message, without moving the focus
+// or changing anything on the screen. It is said from the control of form's
+// window that has the keyboard focus (the form itself if none has), as
+// screen readers speak messages only from where the focus is. Does nothing
+// while no assistive technology listens.
+void Announce(QWidget* form, const QString& text);

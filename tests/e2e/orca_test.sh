@@ -1,0 +1,160 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# End-to-end screen reader test: the real program read by the real Orca, on a
+# private Xvfb with its own session bus and accessibility bus. Orca runs with
+# no speech synthesizer: what it would say is what its debug log records as
+# SPEECH OUTPUT, and that is what is checked. After a calculation (and after
+# Clear!), the answer is said once, and the focus stays on the button.
+# Usage: orca_test.sh mixsum|mixprod EXECUTABLE
+set -euo pipefail
+[[ $# == 2 ]] || { echo "usage: $0 mixsum|mixprod EXECUTABLE" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [[ -z ${ORCA_TEST_OWN_BUS:-} ]]; then
+  command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session not found (package dbus-bin)" >&2; exit 1; }
+  ORCA_TEST_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+unset ORCA_TEST_OWN_BUS
+
+case_name=$1 exe=$2
+source "$here/x11lib.sh"
+
+[[ -x /usr/bin/orca ]] || fail "orca not found (package orca)"
+command -v dbus-send >/dev/null || fail "dbus-send not found (package dbus-bin)"
+# Orca will not start beside another Orca of the same user.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  fail "another Orca of this user is running: $(pgrep -a -u "$(id -u)" -x orca)"
+fi
+
+orca_pid=''
+_orca_gone() { ! running "$orca_pid"; }
+stop_orca() {
+  [[ -n $orca_pid ]] || return 0
+  # Orca's own shutdown can hang without a desktop; it has a moment, then goes.
+  kill "$orca_pid" 2>/dev/null || true
+  poll 2 _orca_gone || { kill -9 "$orca_pid" 2>/dev/null; poll 5 _orca_gone || true; }
+  orca_pid=''
+}
+log=$work/orca.log
+# ORCA_TEST_LOG=FILE keeps Orca's debug log there.
+trap 'stop_orca; [[ -z ${ORCA_TEST_LOG:-} ]] || cp "$log" "$ORCA_TEST_LOG" 2>/dev/null || true; cleanup' EXIT
+
+start_xvfb
+export GSETTINGS_BACKEND=memory
+# Orca's settings and caches in the test's own folders, never the caller's.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$HOME" "$work/prefs"
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$XDG_RUNTIME_DIR" \
+  >"$work/activation" 2>&1 || fail "cannot set the session bus's activation environment: $(cat "$work/activation")"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+  >"$work/a11y-bus" 2>&1 || fail "no accessibility bus: $(cat "$work/a11y-bus") (package at-spi2-core)"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset AT_SPI_BUS_ADDRESS
+
+# Speech on, but no speech server: Orca still logs every utterance.
+cat >"$work/prefs/user-settings.conf" <<'JSON'
+{"general": {"enableSpeech": true, "speechServerFactory": "", "enableBraille": false},
+ "profiles": {"default": {"profile": ["Default", "default"]}},
+ "pronunciations": {}, "keybindings": {}}
+JSON
+"$python" "$here/orca_logged.py" "$log" --user-prefs "$work/prefs" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+# Out of the shell's job table: it is stopped by its id, and its end, by kill
+# -9 if need be, is no job report.
+disown "$orca_pid"
+
+orca_log() { grep -a 'SPEECH OUTPUT' "$log" | sed 's/^/  | /' >&2; sed 's/^/  | /' "$work/orca.out" >&2; }
+# said_since LINE TEXT: how often Orca said exactly TEXT after log line LINE.
+said_since() { tail -n "+$(($1 + 1))" "$log" 2>/dev/null | grep -acF "SPEECH OUTPUT: '$2'" || true; }
+_said() { running "$orca_pid" || { orca_log; fail "Orca died"; }; (($(said_since "$1" "$2") > 0)); }
+# wait_said LINE TEXT WHAT: Orca says TEXT after LINE in time.
+wait_said() { poll 10 _said "$1" "$2" || { orca_log; fail "$3: Orca never said '$2'"; }; }
+mark() { wc -l <"$log"; }
+# The object Orca takes as having the focus, after everything so far.
+locus() { grep -a 'EVENT MANAGER: locusOfFocus:' "$log" | tail -n 1 | sed 's/.*locusOfFocus: \(\[[^]]*\]\).*/\1/'; }
+
+wait_said 0 'Screen reader on.' "Orca start"
+
+case $case_name in
+  mixsum)
+    regex='^QuorbelVantrelVer' first='1つ目の数の整数部 text.'
+    calc_name=計算 calc_at=(272 120 115 33) first_box=(16 48 41 23)
+    # 1 2/3 + 0 1/4: five Tabs from the last box pass the answer and 閉じる.
+    values=(1 2 3 "" 0 1 4) to_calc=5
+    phrase='答え 1 と 12 分の 11'
+    ;;
+  mixprod)
+    regex='^Vantrel For ' first='1つ目の数の整数部 text.'
+    calc_name='Calculate（計算）'
+    # 1 1/2 x 2 1/3, then past the operator group.
+    values=(1 1 2 2 1 3) to_calc=2
+    phrase='答え 3 と 2 分の 1'
+    ;;
+  *) fail "unknown case '$case_name'" ;;
+esac
+
+start_app "$exe"
+find_window "$regex"
+main=$win
+wait_focus "$main"
+wait_said 0 "$first" "window opened"
+
+type_fields "${values[@]}"
+at=$(mark)
+for ((i = 0; i < to_calc; i++)); do xdotool key Tab; done
+wait_said "$at" "$calc_name push button." "Tab to the calculate button"
+
+# check_once LINE WHAT PHRASE BUTTON: since LINE, Orca has said PHRASE exactly
+# once, and not again when the focus leaves BUTTON and comes back to it.
+check_once() {
+  local at=$1 what=$2 expected=$3 button=$4
+  wait_said "$at" "$expected" "$what"
+  # Whatever Orca is still to say about the press has come by the time it
+  # has spoken a Tab away from the button and the way back to it.
+  local back; back=$(mark)
+  xdotool key Tab
+  sleep 0.3
+  xdotool key shift+Tab
+  wait_said "$back" "$button push button." "$what, back on the button"
+  local n; n=$(said_since "$at" "$expected")
+  ((n == 1)) || { orca_log; fail "$what: Orca said '$expected' $n times, not once"; }
+}
+at=$(mark)
+xdotool key space
+wait_said "$at" "$phrase" "Space on $calc_name"
+[[ $(locus) == "[push button | $calc_name]" ]] || { orca_log; fail "Space on $calc_name: the focus moved to $(locus)"; }
+check_once "$at" "Space on $calc_name" "$phrase" "$calc_name"
+
+case $case_name in
+  mixsum)
+    # Started with the mouse from a box: the focus goes to the button with the
+    # click, and the answer is said from there. 2 2/3 + 0 1/4 = 2 11/12.
+    click "$main" "${first_box[@]}"
+    at=$(mark)
+    xdotool key ctrl+a
+    xdotool type 2
+    wait_said "$at" '2 ' "typing into the first box"
+    at=$(mark)
+    click "$main" "${calc_at[@]}"
+    wait_said "$at" '答え 2 と 12 分の 11' "click on $calc_name"
+    [[ $(locus) == "[push button | $calc_name]" ]] || { orca_log; fail "click on $calc_name: the focus is on $(locus)"; }
+    check_once "$at" "click on $calc_name" '答え 2 と 12 分の 11' "$calc_name"
+    ;;
+  mixprod)
+    clear_name='Clear（すべて 0 に戻す）'
+    at=$(mark)
+    for i in 1 2 3 4 5; do xdotool key Tab; done
+    wait_said "$at" "$clear_name push button." "Tab to Clear!"
+    at=$(mark)
+    xdotool key space
+    wait_said "$at" '答え 0' "Space on Clear!"
+    [[ $(locus) == "[push button | $clear_name]" ]] || { orca_log; fail "Space on Clear!: the focus moved to $(locus)"; }
+    check_once "$at" "Space on Clear!" '答え 0' "$clear_name"
+    ;;
+esac
+
+xdotool key alt+c
+expect_exit 10
+echo "PASS: $case_name"
