@@ -38,7 +38,7 @@ TEST_P(AnswerPhraseOf, ReadsTheBoxesAsShown)
     EXPECT_EQ(AnswerPhrase(c.whole, c.numerator, c.denominator), std::string(c.expected));
 }
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
-INSTANTIATE_TEST_SUITE_P(Boxes, AnswerPhraseOf, testing::ValuesIn(kPhrases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Boxes, AnswerPhraseOf, testing::ValuesIn(kPhrases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
