@@ -32,8 +32,8 @@ CalcAddSub(std::int32_t IntF, std::int32_t BunsiF, std::int32_t BunboF,
     const bool bothPositive = BunboF > 0 && BunboB > 0;
 
     std::int32_t W = adding ? Add32(IntF, IntB) : Sub32(IntF, IntB);
-    std::int32_t N;
-    std::int32_t D;
+    std::int32_t N = 0;
+    std::int32_t D = 0;
 
     if (adding) {
         if (bothPositive) {
