@@ -16,6 +16,9 @@ args=("$@")
 mirror=${MIRROR:-http://deb.debian.org/debian}
 
 root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
+# As a real root is: the tests that run clients as an unprivileged user need
+# to reach its files (mktemp makes the folder 0700).
+chmod 755 "$root"
 mounted=()
 cleanup() {
   local i
