@@ -54,12 +54,10 @@ done
 case $case_name in
   mixsum)
     caption=QuorbelVantrelVer.0.001 regex='^QuorbelVantrelVer'
-    calculate=(272 120 115 33)
     expected+=("radio button=たす" "radio button=ひく" "push button=計算" "push button=閉じる")
     ;;
   mixprod)
     caption='Vantrel For かけ算・わり算' regex='^Vantrel For '
-    calculate=(136 120 113 33)
     expected+=("radio button=かける" "radio button=わる" "push button=閉じる")
     ;;
   *) fail "unknown case '$case_name'" ;;
@@ -75,7 +73,7 @@ cat "$work/tree"
 # With the error box open, the box is read too: an alert with its message.
 wait_focus "$main"
 xdotool type abc                                    # into edtIntF, its "0" selected
-click "$main" "${calculate[@]}"
+click_control "$main" "$case_name" Button1          # calculate
 find_window "^$case_name\$"
 "$python" "$here/atspi_tree.py" "$app_pid" "$caption" "alert=$case_name" \
   "label='abc' は整数ではありません." "push button=OK" >"$work/tree" ||

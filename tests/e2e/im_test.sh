@@ -205,23 +205,17 @@ _probe_visible() {
 case $case_name in
   mixsum)
     regex='^QuorbelVantrelVer'
-    # edtIntF, edtBunsiF, edtBunboF, OpGroup (keeps ＋), edtIntB, edtBunsiB, edtBunboB:
-    # 12 1/2 ＋ (-3 + 1/31) = 9 33/62
+    # in tab order, OpGroup keeping ＋: 12 1/2 ＋ (-3 + 1/31) = 9 33/62
     texts=(12 1 2 '' -3 '$1' '$1F')
-    inputs=("edtIntF 16 48 41 23" "edtBunsiF 72 32 41 23" "edtBunboF 72 72 41 23" ''
-      "edtIntB 208 48 41 23" "edtBunsiB 264 32 41 23" "edtBunboB 264 72 41 23")
-    answer=("edtIntA 360 48 41 23 9" "edtBunsiA 416 32 41 23 33" "edtBunboA 416 72 41 23 62")
-    calculate=(272 120 115 33)
+    inputs=(edtIntF edtBunsiF edtBunboF '' edtIntB edtBunsiB edtBunboB)
+    answer=("edtIntA 9" "edtBunsiA 33" "edtBunboA 62")
     ;;
   mixprod)
     regex='^Vantrel For '
-    # edtIntF, edtBunsiF, edtBunboF, edtIntB, edtBunsiB, edtBunboB; rgAct keeps ×:
-    # 12 1/2 × (2 + 1/10) = 26 1/4
+    # in tab order, rgAct keeping ×: 12 1/2 × (2 + 1/10) = 26 1/4
     texts=(12 1 2 +2 '$1' '$A')
-    inputs=("edtIntF 8 56 33 23" "edtBunsiF 56 40 33 23" "edtBunboF 56 80 33 23"
-      "edtIntB 168 56 33 23" "edtBunsiB 216 40 33 23" "edtBunboB 216 80 33 23")
-    answer=("edtIntA 288 56 33 23 26" "edtBunsiA 336 40 33 23 1" "edtBunboA 336 80 33 23 4")
-    calculate=(136 120 113 33)
+    inputs=(edtIntF edtBunsiF edtBunboF edtIntB edtBunsiB edtBunboB)
+    answer=("edtIntA 26" "edtBunsiA 1" "edtBunboA 4")
     ;;
   *) fail "unknown case '$case_name'" ;;
 esac
@@ -244,13 +238,12 @@ poll 10 ic_made "$case_name" || fail "$case_name got no input context"
 type_fields "${texts[@]}"
 for i in "${!texts[@]}"; do
   [[ -n ${inputs[i]} ]] || continue
-  read -r name x y w h <<<"${inputs[i]}"
-  expect_box "$main" "$name" "$x" "$y" "$w" "$h" "${texts[i]}"
+  expect_control "$main" "$case_name" "${inputs[i]}" "${texts[i]}"
 done
-click "$main" "${calculate[@]}"
+click_control "$main" "$case_name" Button1          # calculate
 for a in "${answer[@]}"; do
-  read -r name x y w h value <<<"$a"
-  expect_box "$main" "$name" "$x" "$y" "$w" "$h" "$value"
+  read -r name value <<<"$a"
+  expect_control "$main" "$case_name" "$name" "$value"
 done
 
 # Pasted full-width digits reach the conversion, which rejects them.
@@ -258,10 +251,9 @@ printf %s '１２' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
 xclip_pid=$!
 _clip_is_fullwidth() { [[ $(_clip) == '１２' ]]; }
 poll 10 _clip_is_fullwidth || fail "could not put '１２' on the clipboard"
-read -r name x y w h <<<"${inputs[0]}"
-click "$main" "$x" "$y" "$w" "$h"
+click_control "$main" "$case_name" "${inputs[0]}"
 xdotool key ctrl+a ctrl+v
-click "$main" "${calculate[@]}"
+click_control "$main" "$case_name" Button1
 find_window "^$case_name\$"
 box=$win
 wait_focus "$box"

@@ -40,23 +40,27 @@ case $theme in
   *) fail "no theme '$theme' (only dark)" ;;
 esac
 
-# on_screen "X Y W H": a design rect (120 dpi, 15-pixel text) in device pixels,
-# near enough to click its middle.
+# on_screen PROGRAM NAME: set rect to the control's place in device pixels, near
+# enough to click its middle (its form has it in design pixels: 120 dpi,
+# 15-pixel text).
 on_screen() {
   local x y w h
-  read -r x y w h <<<"$1"
+  ui_rect "$1" "$2"
+  read -r x y w h <<<"$rect"
   s() { echo $(((2 * $1 * measured + 15) / 30 * dpr)); }
-  echo "$(s "$x") $(s "$y") $(s "$w") $(s "$h")"
+  rect="$(s "$x") $(s "$y") $(s "$w") $(s "$h")"
 }
 
-# shoot EXE TITLE_REGEX OUT "BUTTON RECT" "ANSWER BOX RECT" FIELDS...
-# (a rect is "X Y W H" in the window as designed; FIELDS are typed with Tab
-# between them)
+# shoot EXE PROGRAM TITLE_REGEX OUT BUTTON ANSWER_BOX FIELDS...
+# (BUTTON and ANSWER_BOX are control names; FIELDS are typed with Tab between
+# them)
 shoot() {
-  local exe=$1 title=$2 png=$3 button answer
-  read -ra button <<<"$(on_screen "$4")"
-  read -ra answer <<<"$(on_screen "$5")"
-  shift 5
+  local exe=$1 program=$2 title=$3 png=$4 button answer
+  on_screen "$program" "$5"
+  read -ra button <<<"$rect"
+  on_screen "$program" "$6"
+  read -ra answer <<<"$rect"
+  shift 6
   start_app "$exe"
   find_window "$title"
   wait_focus "$win"
@@ -75,7 +79,7 @@ shoot() {
 }
 
 start_xvfb "$dpi"
-shoot "$mixsum" '^QuorbelVantrelVer' "$out/mixsum$suffix.png" \
-  "272 120 115 33" "360 48 41 23" 1 2 3 '' 0 1 4
-shoot "$mixprod" '^Vantrel For ' "$out/mixprod$suffix.png" \
-  "136 120 113 33" "288 56 33 23" 1 1 2 2 1 3
+shoot "$mixsum" mixsum '^QuorbelVantrelVer' "$out/mixsum$suffix.png" \
+  Button1 edtIntA 1 2 3 '' 0 1 4
+shoot "$mixprod" mixprod '^Vantrel For ' "$out/mixprod$suffix.png" \
+  Button1 edtIntA 1 1 2 2 1 3

@@ -11,10 +11,11 @@ source "$(dirname "$0")/x11lib.sh"
 
 # The regexes stay ASCII: xdotool matches by the C library's locale.
 case $case_name in
-  mixsum) regex='^QuorbelVantrelVer' outer_w=488 outer_h=193 ;;
-  mixprod) regex='^Vantrel For ' outer_w=401 outer_h=198 ;;
+  mixsum) regex='^QuorbelVantrelVer' ;;
+  mixprod) regex='^Vantrel For ' ;;
   *) fail "unknown case '$case_name'" ;;
 esac
+ui_size "$case_name"
 
 # _geometry WINDOW: set gx gy gw gh.
 _geometry() {

@@ -30,37 +30,37 @@ expect_title() {
   [[ $t == "$2" ]] || fail "window title is '$t', expected '$2'"
 }
 
-# start_main REGEX CAPTION WIDTH HEIGHT: start the program, check its window,
-# and check that the focus is in a box whose "0" is selected (Ctrl+C alone
-# copies it). The regex stays ASCII: xdotool matches by the C library's
+# start_main REGEX CAPTION: start the program, check its window (at the outer
+# size its form stores), and check that the focus is in a box whose "0" is
+# selected (Ctrl+C alone copies it). The regex stays ASCII: xdotool matches by the C library's
 # locale, which may not be UTF-8.
 start_main() {
   start_app "$exe"
   find_window "$1"
   main=$win
   expect_title "$main" "$2"
-  shift
   local cls; cls=$(xprop -id "$main" WM_CLASS)
   [[ $cls == *"\"$case_name\""* ]] || fail "unexpected $cls"
-  expect_geometry "$main" "$2" "$3"
+  ui_size "$case_name"
+  expect_geometry "$main" "$outer_w" "$outer_h"
   wait_focus "$main"
   copy_keys "initial focus" ctrl+c
   [[ $clip == 0 ]] || fail "initial selection is '$clip', expected '0'"
 }
 
 test_mixsum() {
-  start_main '^QuorbelVantrelVer' QuorbelVantrelVer.0.001 488 193
+  start_main '^QuorbelVantrelVer' QuorbelVantrelVer.0.001
   # edtIntF, edtBunsiF, edtBunboF, OpGroup (keeps ＋), edtIntB, edtBunsiB, edtBunboB
   type_fields 1 2 3 '' 0 1 4
-  click "$main" 272 120 115 33                      # Button1 計算！
-  expect_box "$main" edtIntA   360 48 41 23 1
-  expect_box "$main" edtBunsiA 416 32 41 23 11
-  expect_box "$main" edtBunboA 416 72 41 23 12
+  click_control "$main" mixsum Button1              # 計算！
+  expect_control "$main" mixsum edtIntA 1
+  expect_control "$main" mixsum edtBunsiA 11
+  expect_control "$main" mixsum edtBunboA 12
 
-  click "$main" 16 48 41 23                         # edtIntF
+  click_control "$main" mixsum edtIntF
   xdotool key ctrl+a
   xdotool type abc
-  click "$main" 272 120 115 33
+  click_control "$main" mixsum Button1
   find_window '^mixsum$'
   local box=$win
   [[ $box != "$main" ]] || fail "no separate error box"
@@ -78,19 +78,19 @@ test_mixsum() {
 }
 
 test_mixprod() {
-  start_main '^Vantrel For ' 'Vantrel For かけ算・わり算' 401 198
+  start_main '^Vantrel For ' 'Vantrel For かけ算・わり算'
   # edtIntF, edtBunsiF, edtBunboF, edtIntB, edtBunsiB, edtBunboB; rgAct keeps ×
   type_fields 1 1 2 2 1 3
-  click "$main" 136 120 113 33                      # Button1 Calculate!
-  expect_box "$main" edtIntA   288 56 33 23 3
-  expect_box "$main" edtBunsiA 336 40 33 23 1
-  expect_box "$main" edtBunboA 336 80 33 23 2
+  click_control "$main" mixprod Button1             # Calculate!
+  expect_control "$main" mixprod edtIntA 3
+  expect_control "$main" mixprod edtBunsiA 1
+  expect_control "$main" mixprod edtBunboA 2
 
-  click "$main" 40 120 75 33                        # Button2 Clear!
-  expect_box "$main" edtIntA   288 56 33 23 0
-  expect_box "$main" edtBunsiA 336 40 33 23 0
-  expect_box "$main" edtBunboA 336 80 33 23 0
-  expect_box "$main" edtBunboB 216 80 33 23 0
+  click_control "$main" mixprod Button2             # Clear!
+  expect_control "$main" mixprod edtIntA 0
+  expect_control "$main" mixprod edtBunsiA 0
+  expect_control "$main" mixprod edtBunboA 0
+  expect_control "$main" mixprod edtBunboB 0
 
   xdotool key alt+c
   expect_exit 10

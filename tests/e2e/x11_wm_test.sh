@@ -15,13 +15,18 @@ done
 "$python" -c 'import Xlib' 2>/dev/null || fail "$python cannot load Xlib (package: python3-xlib)"
 
 # The regexes stay ASCII: xdotool matches by the C library's locale.
-# bar: the answer's fraction bar, box: the answer's denominator box, both
-# "X Y W H" as designed (120 dpi, 15-pixel text).
 case $case_name in
-  mixsum) regex='^QuorbelVantrelVer' outer_w=488 outer_h=193 bar='408 60 57 5' box='416 72 41 23' ;;
-  mixprod) regex='^Vantrel For ' outer_w=401 outer_h=198 bar='328 72 49 1' box='336 80 33 23' ;;
+  mixsum) regex='^QuorbelVantrelVer' ;;
+  mixprod) regex='^Vantrel For ' ;;
   *) fail "unknown case '$case_name'" ;;
 esac
+# The stored outer size; bar: the answer's fraction bar, box: the answer's
+# denominator box, both "X Y W H" as designed (120 dpi, 15-pixel text).
+ui_size "$case_name"
+ui_rect "$case_name" Shape3
+bar=$rect
+ui_rect "$case_name" edtBunboA
+box=$rect
 # measured: the height of the form's text in logical pixels (VL PGothic's cell
 # is as high as its pixel size, 15 * dpi / 120); dpr: the device-pixel ratio
 # Qt picks (whole ratios only, so 144 dpi stays at ratio 1).

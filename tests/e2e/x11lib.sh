@@ -11,6 +11,19 @@ for tool in Xvfb xrdb xdotool xclip xprop xwininfo ps; do
     fail "$tool not found (packages: xvfb x11-xserver-utils xdotool xclip x11-utils procps)"
 done
 
+# Where the controls are: the programs' Qt Designer forms, in design pixels
+# (120 dpi, 15-pixel text), so that a control moved in Designer moves here too.
+_sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+ui_layout() { "$python" "$_sources/tests/support/ui_layout.py" "$_sources/$1/Fmain.ui" "${@:2}"; }
+# ui_rect PROGRAM NAME: set rect to the control's "X Y W H" in its form.
+ui_rect() { rect=$(ui_layout "$1" rect "$2") || fail "no control $2 in $1's form"; }
+# ui_size PROGRAM: set outer_w and outer_h to the form's stored outer size.
+ui_size() {
+  local size
+  size=$(ui_layout "$1" size) || fail "no stored size in $1's form"
+  read -r outer_w outer_h <<<"$size"
+}
+
 # start_xvfb [DPI]
 start_xvfb() {
   local dpi=${1:-120}
@@ -101,6 +114,12 @@ type_fields() {
 
 # click WINDOW X Y W H: press and release the left button at the control's centre.
 click() { xdotool mousemove --window "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1; }
+
+# click_control WINDOW PROGRAM NAME: click a control where its form places it
+# (a window at the design's 120 dpi).
+click_control() { ui_rect "$2" "$3"; click "$1" $rect; }
+# expect_control WINDOW PROGRAM NAME EXPECTED: the box there shows EXPECTED.
+expect_control() { ui_rect "$2" "$3"; expect_box "$1" "$3" $rect "$4"; }
 
 _exited() { ! running "$app_pid"; }
 # expect_exit SECONDS: the program ends in time with status 0.

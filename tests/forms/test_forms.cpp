@@ -662,7 +662,9 @@ private slots:
         QCOMPARE(form.ClientSizeFor(frame), m > 15 ? QSize(edge(484), edge(166)) : QSize(484, 166));
         QVERIFY(ShowActive(&form));
         const QMargins shown = form.windowHandle()->frameMargins();
-        QCOMPARE(form.frameGeometry().size(), form.ClientSizeFor(shown).grownBy(shown));
+        const int fw = shown.left() + shown.right(), fh = shown.top() + shown.bottom();
+        const QSize inside = m > 15 ? QSize(edge(488 - fw), edge(193 - fh)) : QSize(488 - fw, 193 - fh);
+        QCOMPARE(form.frameGeometry().size(), inside.grownBy(shown));
     }
 
     void scaledNumbersAtCommonResolutions()

@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The mixprod window, driven with the keyboard and the mouse as a user drives it.
+// The mixprod window, driven with the keyboard and the mouse as a user drives it:
+// what it alone does. What both windows promise alike is the contract test's.
 #include "Application.h"
 #include "FormTest.h"
 #include "Fmain.h"
-#include "TBitBtn.h"
-#include "TButton.h"
 #include "TEdit.h"
 #include "TRadioGroup.h"
-#include "TShape.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QRadioButton>
-#include <QScreen>
-#include <QWindow>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -23,20 +18,8 @@ namespace {
 
 const QStringList Operands{"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"};
 const QStringList Answers{"edtIntA", "edtBunsiA", "edtBunboA"};
-const QStringList TabChain{"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB", "rgAct",
-                           "Button1", "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "Button2"};
 
 enum class Choose { ByKeyboard, ByMouse };
-
-// The form description's places, in creation order, at 120 dpi.
-const std::vector<Placement> Design{
-    {"Shape1", {48, 72, 49, 1}},      {"Shape2", {208, 72, 49, 1}},     {"Label1", {264, 64, 15, 15}},
-    {"Shape3", {328, 72, 49, 1}},     {"Label2", {184, 8, 195, 15}},    {"edtIntF", {8, 56, 33, 23}},
-    {"edtBunsiF", {56, 40, 33, 23}},  {"edtBunboF", {56, 80, 33, 23}},  {"edtIntB", {168, 56, 33, 23}},
-    {"edtBunsiB", {216, 40, 33, 23}}, {"edtBunboB", {216, 80, 33, 23}}, {"rgAct", {104, 40, 57, 57}},
-    {"Button1", {136, 120, 113, 33}}, {"edtIntA", {288, 56, 33, 23}},   {"edtBunsiA", {336, 40, 33, 23}},
-    {"edtBunboA", {336, 80, 33, 23}}, {"BitBtn1", {272, 120, 97, 33}},  {"Button2", {40, 120, 75, 33}},
-    };
 
 } // namespace
 
@@ -78,80 +61,6 @@ private slots:
         QVERIFY(ShowActive(form.get()));
     }
     void cleanup() { form.reset(); }
-
-    void startState()
-    {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Vantrel For かけ算・わり算"));
-        QCOMPARE(Texts(form.get(), Operands), QStringList(6, "0"));
-        QCOMPARE(Texts(form.get(), Answers), QStringList(3, ""));
-        for (const QString& name : Operands)
-            QVERIFY(!Control<TEdit>(name)->isReadOnly());
-        for (const QString& name : Answers)
-            QVERIFY(Control<TEdit>(name)->isReadOnly());
-        QCOMPARE(Operator()->title(), QStringLiteral("演算子"));
-        QCOMPARE(Operator()->Items(), QStringList({"×", "÷"}));
-        QCOMPARE(Operator()->ItemIndex(), 0);
-        QCOMPARE(Control<TButton>("Button1")->text(), QStringLiteral("Calculate!"));
-        QCOMPARE(Control<TButton>("Button2")->text(), QStringLiteral("Clear!"));
-        QCOMPARE(Control<TBitBtn>("BitBtn1")->text(), QStringLiteral("閉じる(&C)"));
-        QCOMPARE(FocusedName(), QStringLiteral("edtIntF"));
-        QCOMPARE(Control<TEdit>("edtIntF")->selectedText(), QStringLiteral("0"));
-
-        // Centred on the screen, at the stored outer size (grown where the text is).
-        const QMargins frame = form->windowHandle()->frameMargins();
-        QCOMPARE(form->frameGeometry().size(), form->ClientSizeFor(frame).grownBy(frame));
-        const QRect screen = form->screen()->geometry();
-        QVERIFY(std::abs(form->frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(std::abs(form->frameGeometry().center().y() - screen.center().y()) <= 1);
-    }
-
-    void layoutFitsEveryScreen()
-    {
-        CHECK_SCALED_LAYOUT(form.get(), Design);
-        // Spot values at 96 dpi (12-pixel text: controls at 80 %, the window as
-        // stored) and 144 dpi (18-pixel text: everything at 120 %).
-        const QRect box = Control("edtIntF")->geometry();
-        const QRect bar = Control("Shape1")->geometry();
-        switch (form->devicePixelRatioF() == 1 ? form->logicalDpiY() : 0) {
-        case 96:
-            QCOMPARE(form->size(), QSize(397, 194)); // inside the platform's 2-pixel frame
-            QCOMPARE(box, QRect(6, 45, 27, 20));
-            QCOMPARE(bar, QRect(38, 58, 40, 1)); // 57.6 and 58.4 round together: the bar keeps a pixel
-            break;
-        case 144:
-            QCOMPARE(form->size(), QSize(476, 233)); // 476.4, 232.8
-            QCOMPARE(box, QRect(10, 67, 39, 26));
-            QCOMPARE(bar, QRect(58, 86, 58, 2));
-            break;
-        default:
-            break;
-        }
-        // The bars are drawn, at every scale.
-        const QImage drawn = Control("Shape1")->grab().toImage();
-        QCOMPARE(QColor(drawn.pixel(drawn.width() / 2, 0)), QColor(Qt::black));
-    }
-
-    void layoutIsTheDesignTable()
-    {
-        if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
-            QSKIP("the form font is not 15 pixels high here: the layout is scaled");
-        QCOMPARE(PlacementsOf(form.get()), Placements(Design));
-        // One-pixel black lines: the shapes' default white brush is covered by the pen.
-        QImage bar = Control("Shape1")->grab().toImage();
-        QCOMPARE(bar.height(), 1);
-        QCOMPARE(QColor(bar.pixel(10, 0)), QColor(Qt::black));
-        QCOMPARE(Control<QLabel>("Label1")->text(), QStringLiteral("＝"));
-        auto* credit = Control<QLabel>("Label2");
-        QVERIFY(credit->fontMetrics().horizontalAdvance(credit->text()) <= 195);
-    }
-
-    void tabChainFollowsTheTable()
-    {
-        QCOMPARE(FocusWalk(int(TabChain.size())), TabChain);
-        QCOMPARE(FocusedName(), TabChain.first());
-        Press(Qt::Key_Backtab);
-        QCOMPARE(FocusedName(), TabChain.last());
-    }
 
     void calculates_data()
     {
@@ -247,27 +156,6 @@ private slots:
         QCOMPARE(FocusedName(), QStringLiteral("Button1"));
     }
 
-    void closes_data()
-    {
-        QTest::addColumn<int>("how");
-        QTest::newRow("clicking 閉じる") << 0;
-        QTest::newRow("Alt+C in an edit box") << 1;
-        QTest::newRow("C alone on the focused Clear! button") << 2;
-        QTest::newRow("Enter on the focused close button") << 3;
-        QTest::newRow("the window's close box") << 4;
-    }
-    void closes()
-    {
-        QFETCH(int, how);
-        switch (how) {
-        case 0: Click("BitBtn1"); break;
-        case 1: Control("edtBunboB")->setFocus(); Press(Qt::Key_C, Qt::AltModifier); break;
-        case 2: Control("Button2")->setFocus(); Press(Qt::Key_C); break;
-        case 3: Control("BitBtn1")->setFocus(); Press(Qt::Key_Return); break;
-        case 4: form->windowHandle()->close(); break;
-        }
-        QTRY_VERIFY(!form->isVisible());
-    }
     void accessibleNamesAndRoles()
     {
         // What a screen reader is told of each control: the boxes say which

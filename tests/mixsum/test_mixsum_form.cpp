@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The mixsum window, driven with the keyboard and the mouse as a user drives it.
+// The mixsum window, driven with the keyboard and the mouse as a user drives it:
+// what it alone does. What both windows promise alike is the contract test's.
 #include "Application.h"
 #include "ErrorBox.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
 #include "FormTest.h"
 #include "Fmain.h"
-#include "TBitBtn.h"
 #include "TButton.h"
 #include "TEdit.h"
 #include "TRadioGroup.h"
@@ -14,28 +14,11 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QRadioButton>
-#include <QScreen>
-#include <QWindow>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
-
-const QStringList TabChain{"edtIntF", "edtBunsiF", "edtBunboF", "OpGroup", "edtIntB", "edtBunsiB",
-                           "edtBunboB", "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "Button1"};
-
-// The form description's places, in creation order, at 120 dpi.
-const std::vector<Placement> Design{
-    {"Label1", {320, 48, 32, 30}},    {"Shape1", {64, 60, 57, 5}},      {"Shape2", {256, 60, 57, 5}},
-    {"Shape3", {408, 60, 57, 5}},     {"Label2", {248, 8, 213, 15}},    {"edtIntF", {16, 48, 41, 23}},
-    {"edtBunsiF", {72, 32, 41, 23}},  {"edtBunboF", {72, 72, 41, 23}},  {"OpGroup", {136, 32, 57, 65}},
-    {"edtIntB", {208, 48, 41, 23}},   {"edtBunsiB", {264, 32, 41, 23}}, {"edtBunboB", {264, 72, 41, 23}},
-    {"edtIntA", {360, 48, 41, 23}},   {"edtBunsiA", {416, 32, 41, 23}}, {"edtBunboA", {416, 72, 41, 23}},
-    {"BitBtn1", {88, 120, 113, 33}},  {"Button1", {272, 120, 115, 33}},
-    };
 
 struct Operands {
     QString intF, bunsiF, bunboF;
@@ -89,89 +72,15 @@ private slots:
     }
     void cleanup() { form.reset(); }
 
-    void startState()
+    void equalsSignHasAFontOfItsOwn()
     {
-        QCOMPARE(form->windowTitle(), QStringLiteral("QuorbelVantrelVer.0.001"));
-        const QStringList operands{"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"};
-        const QStringList texts{"0", "0", "1", "0", "0", "1"};
-        for (int i = 0; i < operands.size(); ++i) {
-            TEdit* e = Edit(operands[i].toLatin1().constData());
-            QCOMPARE(e->text(), texts[i]);
-            QVERIFY(!e->isReadOnly());
-        }
-        for (const char* name : {"edtIntA", "edtBunsiA", "edtBunboA"}) {
-            QVERIFY(Edit(name)->text().isEmpty());
-            QVERIFY(Edit(name)->isReadOnly());
-        }
-        auto* group = Control<TRadioGroup>("OpGroup");
-        QCOMPARE(group->title(), QStringLiteral("演算子"));
-        QCOMPARE(group->Items(), QStringList({"＋", "－"}));
-        QCOMPARE(group->ItemIndex(), 0);
-        QCOMPARE(Control<TButton>("Button1")->text(), QStringLiteral("計算！"));
-        QCOMPARE(Control<TBitBtn>("BitBtn1")->text(), QStringLiteral("閉じる(&C)"));
-        QCOMPARE(Control<QLabel>("Label1")->text(), QStringLiteral("＝"));
-        QVERIFY(Control<QLabel>("Label1")->font().bold());
-
-        // The focus starts in the first box, its "0" selected, so typing replaces it.
-        QCOMPARE(FocusedName(), QStringLiteral("edtIntF"));
-        QCOMPARE(Edit("edtIntF")->selectedText(), QStringLiteral("0"));
-        Type("7");
-        QCOMPARE(Edit("edtIntF")->text(), QStringLiteral("7"));
-
-        // Centred on the screen, at the stored outer size (grown where the text is).
-        const QMargins frame = form->windowHandle()->frameMargins();
-        QCOMPARE(form->frameGeometry().size(), form->ClientSizeFor(frame).grownBy(frame));
-        const QRect screen = form->screen()->geometry();
-        QVERIFY(std::abs(form->frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(std::abs(form->frameGeometry().center().y() - screen.center().y()) <= 1);
-    }
-
-    void layoutFitsEveryScreen()
-    {
-        CHECK_SCALED_LAYOUT(form.get(), Design);
-        // Spot values at 96 dpi (12-pixel text: controls at 80 %, the window as
-        // stored) and 144 dpi (18-pixel text: everything at 120 %).
-        const QRect box = Edit("edtIntF")->geometry();
-        const QRect bar = Control("Shape3")->geometry();
-        switch (form->devicePixelRatioF() == 1 ? form->logicalDpiY() : 0) {
-        case 96:
-            QCOMPARE(form->size(), QSize(484, 189)); // inside the platform's 2-pixel frame
-            QCOMPARE(box, QRect(13, 38, 33, 20));
-            QCOMPARE(bar, QRect(326, 48, 46, 4));
-            break;
-        case 144:
-            QCOMPARE(form->size(), QSize(581, 227)); // 580.8, 226.8
-            QCOMPARE(box, QRect(19, 58, 49, 26));
-            QCOMPARE(bar, QRect(490, 72, 68, 6));
-            break;
-        default:
-            break;
-        }
-    }
-
-    void layoutIsTheDesignTable()
-    {
-        if (form->MeasuredTextHeight() != TForm::DesignTextHeight)
-            QSKIP("the form font is not 15 pixels high here: the layout is scaled");
-        QCOMPARE(PlacementsOf(form.get()), Placements(Design));
-        QCOMPARE(Control<QLabel>("Label1")->font().pixelSize(), 30);
-        // The credit fits its place.
-        auto* credit = Control<QLabel>("Label2");
-        QVERIFY(credit->fontMetrics().horizontalAdvance(credit->text()) <= 213);
-    }
-
-    void tabChainFollowsTheTable()
-    {
-        QCOMPARE(FocusWalk(int(TabChain.size())), TabChain);
-        QCOMPARE(FocusedName(), TabChain.first());
-        Press(Qt::Key_Backtab);
-        QStringList backward = FocusWalk(int(TabChain.size()), Qt::Key_Backtab);
-        std::reverse(backward.begin(), backward.end());
-        QCOMPARE(backward, TabChain);
-        // Entering a box by keyboard selects all of it (the walk ended on Button1).
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Tab);
-        QCOMPARE(Edit("edtBunsiF")->selectedText(), QStringLiteral("0"));
+        // 18 points bold at the design's 120 dpi: 30 pixels at 15-pixel text,
+        // and with the text elsewhere, 24 pixels at 12 (x 0.8), 36 at 18 (x 1.2).
+        auto* equals = Control<QLabel>("Label1");
+        QVERIFY(equals->font().bold());
+        const int m = form->MeasuredTextHeight();
+        QVERIFY2(m == 12 || m == 15 || m == 18, qPrintable(QString::number(m)));
+        QCOMPARE(equals->font().pixelSize(), m == 12 ? 24 : m == 15 ? 30 : 36);
     }
 
     void guardTurnsBareZeroIntoOne_data()
@@ -205,42 +114,6 @@ private slots:
             Press(Qt::Key_Tab);
         }
         QCOMPARE(Edit(box.toLatin1().constData())->text(), after);
-    }
-
-    void tabReachesTheChosenOperatorOnly_data()
-    {
-        QTest::addColumn<int>("chosen");
-        QTest::newRow("＋ chosen") << 0;
-        QTest::newRow("－ chosen") << 1;
-    }
-    void tabReachesTheChosenOperatorOnly()
-    {
-        QFETCH(int, chosen);
-        auto* group = Control<TRadioGroup>("OpGroup");
-        group->SetItemIndex(chosen);
-        // Forward from the box before the group, and back from the box after it.
-        Edit("edtBunboF")->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key_Tab);
-        QCOMPARE(Focused(), group->Button(chosen));
-        Press(Qt::Key_Tab);
-        QCOMPARE(FocusedName(), QStringLiteral("edtIntB"));
-        Press(Qt::Key_Backtab);
-        QCOMPARE(Focused(), group->Button(chosen));
-        Press(Qt::Key_Backtab);
-        QCOMPARE(FocusedName(), QStringLiteral("edtBunboF"));
-    }
-
-    void enteringByKeyboardSelectsTheWholeText()
-    {
-        // Also over a part left selected from before: a box may be given a
-        // selection while the focus is elsewhere.
-        TEdit* box = Edit("edtBunsiF");
-        box->setText(QStringLiteral("1234"));
-        box->setSelection(1, 2);
-        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key_Tab);
-        QCOMPARE(Focused(), box);
-        QCOMPARE(box->selectedText(), QStringLiteral("1234"));
     }
 
     void guardWaitsWhileTheFocusIsAway()
@@ -392,40 +265,6 @@ private slots:
         QVERIFY(form->isVisible());
     }
 
-    void closes_data()
-    {
-        QTest::addColumn<int>("how");
-        QTest::newRow("clicking 閉じる") << 0;
-        QTest::newRow("Alt+C in an edit box") << 1;
-        QTest::newRow("C alone on a focused button") << 2;
-        QTest::newRow("C alone on the operator group") << 3;
-        QTest::newRow("Space on the focused close button") << 4;
-        QTest::newRow("the window's close box") << 5;
-    }
-    void closes()
-    {
-        QFETCH(int, how);
-        switch (how) {
-        case 0: QTest::mouseClick(Control("BitBtn1"), Qt::LeftButton); break;
-        case 1: Edit("edtBunsiB")->setFocus(); Press(Qt::Key_C, Qt::AltModifier); break;
-        case 2: Control("Button1")->setFocus(); Press(Qt::Key_C); break;
-        case 3: Control<TRadioGroup>("OpGroup")->Button(0)->setFocus(); Press(Qt::Key_C); break;
-        case 4: Control("BitBtn1")->setFocus(); Press(Qt::Key_Space); break;
-        case 5: form->windowHandle()->close(); break;
-        }
-        QTRY_VERIFY(!form->isVisible());
-    }
-
-    void letterCInABoxIsText()
-    {
-        Edit("edtIntF")->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key_C);
-        Edit("edtIntA")->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key_C);
-        QTest::qWait(200);
-        QVERIFY(form->isVisible());
-        QCOMPARE(Edit("edtIntF")->text(), QStringLiteral("c"));
-    }
     void accessibleNamesAndRoles()
     {
         // What a screen reader is told of each control: the boxes say which

@@ -40,47 +40,39 @@ class Failure(Exception):
 
 # --- the two windows, in the pixels of their designed size ------------------
 
+# The forms' places and tab orders, from their Qt Designer files.
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import ui_layout  # noqa: E402
+
 # The boxes both windows have, by name.
 OPERANDS = ["edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB"]
 ANSWERS = ["edtIntA", "edtBunsiA", "edtBunboA"]
 
-# name: (x, y, w, h) in window coordinates; no window manager, so no frame.
-LAYOUTS = {
-    "mixsum": {
-        "title": re.compile(r"^QuorbelVantrelVer"),
-        "operands": OPERANDS,
-        "answers": ANSWERS,
-        "controls": {
-            "edtIntF": (16, 48, 41, 23), "edtBunsiF": (72, 32, 41, 23), "edtBunboF": (72, 72, 41, 23),
-            "edtIntB": (208, 48, 41, 23), "edtBunsiB": (264, 32, 41, 23), "edtBunboB": (264, 72, 41, 23),
-            "edtIntA": (360, 48, 41, 23), "edtBunsiA": (416, 32, 41, 23), "edtBunboA": (416, 72, 41, 23),
-            "calc": (272, 120, 115, 33),
-        },
-        # the operator's items, centres: ＋ then －
-        "items": [(152, 58), (152, 82)],
-        "group": "OpGroup",
-        "tab_order": ["edtIntF", "edtBunsiF", "edtBunboF", "OpGroup", "edtIntB", "edtBunsiB", "edtBunboB",
-                      "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "calc"],
-        "clear": None,
-    },
-    "mixprod": {
-        "title": re.compile(r"^Vantrel For "),
-        "operands": OPERANDS,
-        "answers": ANSWERS,
-        "controls": {
-            "edtIntF": (8, 56, 33, 23), "edtBunsiF": (56, 40, 33, 23), "edtBunboF": (56, 80, 33, 23),
-            "edtIntB": (168, 56, 33, 23), "edtBunsiB": (216, 40, 33, 23), "edtBunboB": (216, 80, 33, 23),
-            "edtIntA": (288, 56, 33, 23), "edtBunsiA": (336, 40, 33, 23), "edtBunboA": (336, 80, 33, 23),
-            "calc": (136, 120, 113, 33), "clear": (40, 120, 75, 33),
-        },
-        # ×, then ÷
-        "items": [(120, 64), (120, 85)],
-        "group": "rgAct",
-        "tab_order": ["edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB", "rgAct",
-                      "calc", "edtIntA", "edtBunsiA", "edtBunboA", "BitBtn1", "clear"],
-        "clear": "clear",
-    },
+# What the monkey needs to know of each program beyond its form.
+PROGRAMS = {
+    "mixsum": {"title": re.compile(r"^QuorbelVantrelVer"), "group": "OpGroup", "calc": "Button1", "clear": None},
+    "mixprod": {"title": re.compile(r"^Vantrel For "), "group": "rgAct", "calc": "Button1", "clear": "Button2"},
 }
+
+
+def item_centres(group):
+    """Where to click the operator group's two items: on each radio mark. The
+    items share the group below its caption's line (15 pixels) and above its
+    2-pixel frame in equal rows; the mark sits a character's width in."""
+    x, y, w, h = group
+    row = (h - 2 - 15) // 2
+    return [(x + 16, y + 15 + row * i + row // 2) for i in range(2)]
+
+
+def load_layout(program):
+    """name: (x, y, w, h) in window coordinates at 120 dpi; no window manager,
+    so no frame."""
+    form = ui_layout.read(os.path.join(HERE, "..", "..", program, "Fmain.ui"))
+    facts = PROGRAMS[program]
+    return dict(facts, operands=OPERANDS, answers=ANSWERS, controls=form.controls,
+                items=item_centres(form.controls[facts["group"]]), tab_order=form.tab_order)
+
 
 EDITS = {"edtIntF", "edtBunsiF", "edtBunboF", "edtIntB", "edtBunsiB", "edtBunboB", "edtIntA", "edtBunsiA",
          "edtBunboA"}
@@ -163,7 +155,7 @@ class Session:
         self.program = program
         self.exe = exe
         self.work = work
-        self.layout = LAYOUTS[program]
+        self.layout = load_layout(program)
         self.xvfb = None
         self.app = None
         self.clip = None
@@ -503,7 +495,7 @@ class Monkey:
 
     def burst(self):
         """Enter many times with no delay on the calculate button."""
-        self.press("calc")
+        self.press(self.layout["calc"])
         self.settle()
         for _ in range(self.rng.randint(3, 12)):
             self.s.key("Return")
@@ -534,17 +526,16 @@ class Monkey:
             self.choose_operator(self.rng.randrange(2))
         elif r < 0.93:
             self.note("calculate")
-            self.press("calc")
+            self.press(self.layout["calc"])
         elif r < 0.97:
-            name = "clear" if self.layout["clear"] else "calc"
-            self.note({"clear": "clear", "calc": "calculate"}[name])
-            self.press(name)
+            self.note("clear" if self.layout["clear"] else "calculate")
+            self.press(self.layout["clear"] or self.layout["calc"])
         elif r < 0.985:
             self.note("burst")
             self.burst()
         else:
             self.note("calculate")
-            self.press("calc")
+            self.press(self.layout["calc"])
         self.settle()
 
     # -- a known calculation, read back --
@@ -578,7 +569,7 @@ class Monkey:
             self.s.key("ctrl+a")
             self.s.type_text(str(v))
         self.choose_operator(op)
-        self.press("calc")
+        self.press(self.layout["calc"])
         message = self.settle()
         x, y = self.value(f), self.value(b)
         if self.s.program == "mixsum":
@@ -604,7 +595,7 @@ class Monkey:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program", choices=sorted(LAYOUTS))
+    parser.add_argument("program", choices=sorted(PROGRAMS))
     parser.add_argument("exe")
     parser.add_argument("--actions", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=None)

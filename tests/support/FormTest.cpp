@@ -8,12 +8,14 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +38,7 @@ QStringList Placements(const std::vector<Placement>& table)
 {
     QStringList placed;
     for (const Placement& p : table)
-        placed << Placed(QLatin1String(p.name), p.rect);
+        placed << Placed(p.name, p.rect);
     return placed;
 }
 
@@ -82,30 +84,121 @@ void CloseStrayBoxes()
     watchdog.start();
 }
 
+UiForm ReadUiForm(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    UiForm form;
+    QXmlStreamReader xml(&file);
+    // depth 1: the form's <widget>, depth 2: its controls
+    int widgetDepth = 0;
+    QString current;
+    auto readRect = [&xml] {
+        QRect r;
+        while (xml.readNextStartElement()) {
+            const int v = xml.readElementText().toInt();
+            if (xml.name() == u"x")
+                r.moveLeft(v);
+            else if (xml.name() == u"y")
+                r.moveTop(v);
+            else if (xml.name() == u"width")
+                r.setWidth(v);
+            else if (xml.name() == u"height")
+                r.setHeight(v);
+        }
+        return r;
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"widget") {
+            --widgetDepth;
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"widget") {
+            ++widgetDepth;
+            current = xml.attributes().value(QLatin1String("name")).toString();
+            if (widgetDepth == 1)
+                form.name = current;
+            else if (widgetDepth == 2)
+                form.controls.push_back({current, QRect()});
+        } else if (xml.name() == u"property" && xml.attributes().value(QLatin1String("name")) == u"geometry" && widgetDepth <= 2) {
+            if (!xml.readNextStartElement() || xml.name() != u"rect")
+                qFatal("%s: the geometry of %s is no rect", qPrintable(path), qPrintable(current));
+            const QRect r = readRect();
+            if (widgetDepth == 1)
+                form.geometry = r;
+            else
+                form.controls.back().rect = r;
+        } else if (xml.name() == u"tabstop") {
+            form.tabStops << xml.readElementText();
+        }
+    }
+    if (xml.hasError() || form.name.isEmpty())
+        qFatal("%s: no form (%s)", qPrintable(path), qPrintable(xml.errorString()));
+    return form;
+}
+
+namespace {
+// v * measured / 15 to the nearest whole pixel (v * measured is a whole
+// number, so no value lies halfway).
+int ScaledEdge(int v, int measured)
+{
+    return (2 * v * measured + TForm::DesignTextHeight) / (2 * TForm::DesignTextHeight);
+}
+} // namespace
+
+QRect ExpectedScaledRect(const QRect& design, int measured)
+{
+    // Each edge on its own, so that neighbours stay neighbours; a control keeps
+    // at least a pixel each way.
+    const int left = ScaledEdge(design.x(), measured), top = ScaledEdge(design.y(), measured);
+    const int right = std::max(ScaledEdge(design.x() + design.width(), measured), left + 1);
+    const int bottom = std::max(ScaledEdge(design.y() + design.height(), measured), top + 1);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QSize ExpectedClientSize(const QSize& storedOuter, const QMargins& frame, int measured)
+{
+    // What the frame leaves of the stored size, grown (never shrunk) with text
+    // taller than designed.
+    const int w = storedOuter.width() - frame.left() - frame.right();
+    const int h = storedOuter.height() - frame.top() - frame.bottom();
+    if (measured <= TForm::DesignTextHeight)
+        return QSize(w, h);
+    return QSize(ScaledEdge(w, measured), ScaledEdge(h, measured));
+}
+
 void CheckScaledLayout(const TForm* form, const std::vector<Placement>& design)
 {
     const int m = form->MeasuredTextHeight();
     // The offscreen platform reports a thin frame of its own.
     const QMargins frame = form->windowHandle()->frameMargins();
-    const QSize stored = form->OuterSize() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QSize client = m > TForm::DesignTextHeight
-        ? QSize(int(std::lround(stored.width() * m / 15.0)), int(std::lround(stored.height() * m / 15.0)))
-        : stored;
+    const QSize client = ExpectedClientSize(form->OuterSize(), frame, m);
     QCOMPARE(form->size(), client);
     const QRect area(QPoint(0, 0), client);
-    std::vector<std::pair<const char*, QRect>> placed;
+    std::vector<QRect> placed;
     for (const Placement& p : design) {
-        const auto* w = Find(form, QLatin1String(p.name));
+        const auto* w = Find(form, p.name);
         const QRect r = w->geometry();
-        QVERIFY2(r.width() >= 1 && r.height() >= 1, p.name);
+        QRect want = ExpectedScaledRect(p.rect, m);
+        if (qobject_cast<const QLineEdit*>(w))
+            want.setHeight(m + 8); // the font's cell and the border
+        if (r != want)
+            QFAIL(qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected %6,%7 %8x%9 (text %10 pixels high)")
+                                 .arg(p.name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                 .arg(want.x()).arg(want.y()).arg(want.width()).arg(want.height()).arg(m)));
+        QVERIFY2(r.width() >= 1 && r.height() >= 1, qPrintable(p.name));
         QVERIFY2(area.contains(r), qPrintable(QStringLiteral("%1 lies outside the client area").arg(p.name)));
-        placed.emplace_back(p.name, r);
+        placed.push_back(r);
     }
     for (size_t i = 0; i < design.size(); ++i)
         for (size_t j = i + 1; j < design.size(); ++j)
             if (!design[i].rect.intersects(design[j].rect))
-                QVERIFY2(!placed[i].second.intersects(placed[j].second),
-                         qPrintable(QStringLiteral("%1 overlaps %2").arg(placed[i].first, placed[j].first)));
+                QVERIFY2(!placed[i].intersects(placed[j]),
+                         qPrintable(QStringLiteral("%1 overlaps %2").arg(design[i].name, design[j].name)));
 }
 
 bool ShowActive(QWidget* form)

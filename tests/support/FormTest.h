@@ -52,18 +52,38 @@ T* Find(const QWidget* form, const QString& name)
 
 // A control's place in a form, written "name left,top widthxheight".
 struct Placement {
-    const char* name;
+    QString name;
     QRect rect;
 };
 QStringList Placements(const std::vector<Placement>& table);
 // The form's controls, in the order they were created, with their places.
 QStringList PlacementsOf(const QWidget* form);
 
+// A Qt Designer form as its .ui file describes it, in design pixels: the one
+// place the programs' layouts and tab orders are written down.
+struct UiForm {
+    QString name;
+    QRect geometry;                  // as stored: the window's outer size
+    std::vector<Placement> controls; // the form's own controls, in creation order
+    QStringList tabStops;
+};
+// A file that cannot be read or has no form ends the test run.
+UiForm ReadUiForm(const QString& path);
+
+// The scaling rule, written out again for the tests, in integer arithmetic
+// rather than the forms' own code: where a design rect lands, and the client
+// area a stored outer size gets inside a frame, at a measured text height.
+// (The form tests pin it to hand-computed numbers.)
+QRect ExpectedScaledRect(const QRect& design, int measured);
+QSize ExpectedClientSize(const QSize& storedOuter, const QMargins& frame, int measured);
+
 class TForm;
 // Checks a shown form's layout on whatever screen the test runs on against its
-// design table: the client area is what the frame leaves of the stored outer
-// size, grown by the measured text height over 15 where that is above 15; every control lies inside it and keeps at least a pixel of
-// width and height; no two controls overlap that do not overlap in the design.
+// design: the client area and every control are where ExpectedScaledRect and
+// ExpectedClientSize put them (an edit box as high as its font's cell and its
+// border instead); every control lies inside the client area and keeps at
+// least a pixel of width and height; no two controls overlap that do not
+// overlap in the design.
 void CheckScaledLayout(const TForm* form, const std::vector<Placement>& design);
 #define CHECK_SCALED_LAYOUT(form, design) STOP_AT_FAILURE(CheckScaledLayout(form, design))
 
