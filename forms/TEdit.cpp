@@ -31,23 +31,15 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
     connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
-    connect(this, &QLineEdit::textEdited, this, &TEdit::Edited);
 }
 
 void TEdit::Changed(const QString& text)
 {
-    // A change that no edit of the user's announced was the program's.
+    // Every edit of the user's goes through ReplaceSelection, which says so;
+    // any other change was the program's.
     canUndo_ = userEdit_;
     userEdit_ = false;
     shown_ = text;
-}
-
-void TEdit::Edited()
-{
-    // An edit that QLineEdit made itself, one that ReplaceSelection does not
-    // stand in for: it is still one level of undo.
-    undoText_ = shown_;
-    userEdit_ = true;
 }
 
 void TEdit::ReplaceSelection(const QString& with)
@@ -69,6 +61,7 @@ void TEdit::ReplaceSelection(const QString& with)
     undoText_ = before;
     setCursorPosition(start + int(with.size()));
     setModified(true);
+    emit textEdited(shown_);
 }
 
 void TEdit::Paste(QClipboard::Mode mode)
@@ -119,7 +112,6 @@ void TEdit::Undo()
     setText(undoText_);
     undoText_ = now;
     canUndo_ = true;
-    setModified(true);
 }
 
 bool TEdit::EditByKey(QKeyEvent* event)

@@ -34,7 +34,8 @@ public:
     // drop make them. Each replaces the selection (or inserts at the cursor)
     // in one step: QLineEdit's own editing keeps a record per character for
     // its undo, which a large paste would make cost many times its text.
-    // They announce themselves with textChanged, not textEdited.
+    // Each emits textChanged, then textEdited (QLineEdit's own edits emit the
+    // two the other way round).
     void ReplaceSelection(const QString& with);
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void Cut();
@@ -53,7 +54,6 @@ protected:
 private:
     void FocusChanged(QWidget* old, QWidget* now);
     void Changed(const QString& text);
-    void Edited();
     bool EditByKey(QKeyEvent* event);
     void RemoveBackward(bool word);
     void RemoveForward(bool word);

@@ -481,6 +481,7 @@ private slots:
         QTest::newRow("typing at the end") << "12" << 2 << 0 << int(Qt::Key_Minus) << none << "-";
         QTest::newRow("a full-width character typed") << "12" << 1 << 0 << int(Qt::Key_unknown) << none << "２";
         QTest::newRow("Backspace in the middle") << "1234" << 2 << 0 << int(Qt::Key_Backspace) << none << "";
+        QTest::newRow("Backspace after the first character") << "1234" << 1 << 0 << int(Qt::Key_Backspace) << none << "";
         QTest::newRow("Backspace at the start") << "1234" << 0 << 0 << int(Qt::Key_Backspace) << none << "";
         QTest::newRow("Backspace over a backward selection") << "1234" << 3 << -2 << int(Qt::Key_Backspace) << none << "";
         QTest::newRow("Backspace after a surrogate pair") << "1\U0001F600" << 3 << 0 << int(Qt::Key_Backspace) << none << "";
