@@ -36,6 +36,24 @@ QString TErrorBox::CopyText() const
     return rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule + QStringLiteral("OK   \n") + rule;
 }
 
+bool TErrorBox::event(QEvent* event)
+{
+    const bool result = QMessageBox::event(event);
+    // At every layout request QMessageBox sizes itself to its label again, with
+    // the label unwrapped; the label that scrolls is no longer in its layout,
+    // so that would leave the box too small to show any of the text.
+    if (event->type() == QEvent::LayoutRequest && scrolling_)
+        KeepScrollingSize();
+    return result;
+}
+
+void TErrorBox::KeepScrollingSize()
+{
+    label_->setWordWrap(true);
+    scroller_->setFixedSize(scrollerSize_);
+    setFixedSize(boxSize_);
+}
+
 void TErrorBox::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
@@ -74,8 +92,10 @@ void TErrorBox::FitToScreen()
     const int rest = height() - label->height(); // icon row, button row, margins
 
     scrolling_ = true;
+    label_ = label;
     grid->removeWidget(label);
     auto* scroller = new QScrollArea(this);
+    scroller_ = scroller;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
@@ -86,8 +106,9 @@ void TErrorBox::FitToScreen()
     label->setAutoFillBackground(false);
     grid->addWidget(scroller, row, column, rows, columns);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
-    scroller->setFixedSize(labelWidth + bar, limit - rest);
-    setFixedSize(width() + bar, limit);
+    scrollerSize_ = QSize(labelWidth + bar, limit - rest);
+    boxSize_ = QSize(width() + bar, limit);
+    KeepScrollingSize();
     // Placed for its first, taller size: now as high as it may be, it goes to
     // the top of the room, below where the title bar will be.
     const QRect area = s->availableGeometry();

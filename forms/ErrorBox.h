@@ -14,6 +14,7 @@ public:
     QString CopyText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -21,6 +22,12 @@ private:
     // A message too long for the screen scrolls inside the box, which keeps
     // its OK button on the screen.
     void FitToScreen();
+    // The sizes FitToScreen chose, set again after QMessageBox's own sizing.
+    void KeepScrollingSize();
 
     bool scrolling_ = false;
+    class QLabel* label_ = nullptr;
+    class QScrollArea* scroller_ = nullptr;
+    QSize scrollerSize_;
+    QSize boxSize_;
 };
