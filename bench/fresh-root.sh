@@ -16,9 +16,6 @@ args=("$@")
 mirror=${MIRROR:-http://deb.debian.org/debian}
 
 root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
-# As a real root is: the tests that run clients as an unprivileged user need
-# to reach its files (mktemp makes the folder 0700).
-chmod 755 "$root"
 mounted=()
 cleanup() {
   local i
@@ -35,6 +32,10 @@ else
   rm -f "$root.debootstrap.log"
   [[ -z ${ROOT_TARBALL:-} ]] || tar -cf "$ROOT_TARBALL" -C "$root" .
 fi
+# As a real root is: the tests that run clients as an unprivileged user need
+# to reach its files (mktemp makes the folder 0700, and the tarball of an
+# earlier run keeps that).
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 for m in proc sys dev dev/pts dev/shm; do
   [[ $m == dev/shm ]] && ! mountpoint -q /dev/shm && continue
