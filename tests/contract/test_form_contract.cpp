@@ -281,17 +281,32 @@ private slots:
     void tabReachesTheChosenOperatorOnly_data()
     {
         QTest::addColumn<int>("chosen");
-        QTest::newRow("the first item chosen") << 0;
-        QTest::newRow("the second item chosen") << 1;
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"by the program", "with the arrow keys", "with the mouse"}) {
+            QTest::addRow("the first item chosen %s", how) << 0 << how;
+            QTest::addRow("the second item chosen %s", how) << 1 << how;
+        }
     }
     void tabReachesTheChosenOperatorOnly()
     {
         QFETCH(int, chosen);
+        QFETCH(QString, how);
         const QStringList chain = FormFile().tabStops;
         const qsizetype at = chain.indexOf(Program().group);
         QVERIFY(at > 0 && at + 1 < chain.size());
         TRadioGroup* group = Group();
-        group->SetItemIndex(chosen);
+        if (how == QLatin1String("by the program")) {
+            group->SetItemIndex(chosen);
+        } else if (how == QLatin1String("with the arrow keys")) {
+            // From the other item, which Tab reaches first.
+            group->SetItemIndex(1 - chosen);
+            group->Button(1 - chosen)->setFocus(Qt::TabFocusReason);
+            Press(chosen == 1 ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            group->SetItemIndex(1 - chosen);
+            QTest::mouseClick(group->Button(chosen), Qt::LeftButton);
+        }
+        QCOMPARE(group->ItemIndex(), chosen);
         // Forward from the stop before the group, and back from the one after it.
         Control(chain[at - 1])->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Tab);
