@@ -23,24 +23,9 @@ source "$here/x11lib.sh"
 
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' 2>/dev/null ||
   fail "$python cannot load AT-SPI (packages: python3-gi gir1.2-atspi-2.0)"
-command -v dbus-send >/dev/null || fail "dbus-send not found (package dbus-bin)"
 
 start_xvfb
-# No dconf here: settings that the accessibility bus reads stay in memory.
-export GSETTINGS_BACKEND=memory
-# The accessibility bus launcher, which the session bus starts, makes its socket
-# in XDG_RUNTIME_DIR, else in ~/.cache, where a test running alongside would
-# share (and remove) it: it gets this test's own folder.
-dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$XDG_RUNTIME_DIR" \
-  >"$work/activation" 2>&1 || fail "cannot set the session bus's activation environment: $(cat "$work/activation")"
-# Start the accessibility bus (at-spi2-core) before the program: Qt joins it
-# when it sees it registered, and it is always on for this test.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-  >"$work/a11y-bus" 2>&1 || fail "no accessibility bus: $(cat "$work/a11y-bus") (package at-spi2-core)"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# Only ours: an accessibility bus named by the caller's desktop is not used.
-unset AT_SPI_BUS_ADDRESS
+start_a11y_bus
 
 boxes=(1つ目の数 2つ目の数 答え)
 parts=(整数部 分子 分母)

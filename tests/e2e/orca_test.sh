@@ -20,7 +20,6 @@ case_name=$1 exe=$2
 source "$here/x11lib.sh"
 
 [[ -x /usr/bin/orca ]] || fail "orca not found (package orca)"
-command -v dbus-send >/dev/null || fail "dbus-send not found (package dbus-bin)"
 # Orca will not start beside another Orca of the same user.
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
   fail "another Orca of this user is running: $(pgrep -a -u "$(id -u)" -x orca)"
@@ -40,18 +39,11 @@ log=$work/orca.log
 trap 'stop_orca; [[ -z ${ORCA_TEST_LOG:-} ]] || cp "$log" "$ORCA_TEST_LOG" 2>/dev/null || true; cleanup' EXIT
 
 start_xvfb
-export GSETTINGS_BACKEND=memory
 # Orca's settings and caches in the test's own folders, never the caller's.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
   XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p "$HOME" "$work/prefs"
-dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$XDG_RUNTIME_DIR" \
-  >"$work/activation" 2>&1 || fail "cannot set the session bus's activation environment: $(cat "$work/activation")"
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-  >"$work/a11y-bus" 2>&1 || fail "no accessibility bus: $(cat "$work/a11y-bus") (package at-spi2-core)"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset AT_SPI_BUS_ADDRESS
+start_a11y_bus
 
 # Speech on, but no speech server: Orca still logs every utterance.
 cat >"$work/prefs/user-settings.conf" <<'JSON'

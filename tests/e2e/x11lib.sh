@@ -130,3 +130,23 @@ expect_exit() {
   app_pid=''
   ((rc == 0)) || { app_log; fail "program exited with status $rc"; }
 }
+
+# start_a11y_bus: the accessibility bus (at-spi2-core), started from this
+# test's own session bus before the program, which joins it when it sees it
+# registered; the bridge is always on.
+start_a11y_bus() {
+  command -v dbus-send >/dev/null || fail "dbus-send not found (package dbus-bin)"
+  # No dconf here: settings that the accessibility bus reads stay in memory.
+  export GSETTINGS_BACKEND=memory
+  # The bus launcher makes its socket in XDG_RUNTIME_DIR, else in ~/.cache,
+  # where a test running alongside would share (and remove) it: it gets this
+  # test's own folder.
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:XDG_RUNTIME_DIR,$XDG_RUNTIME_DIR" \
+    >"$work/activation" 2>&1 || fail "cannot set the session bus's activation environment: $(cat "$work/activation")"
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >"$work/a11y-bus" 2>&1 || fail "no accessibility bus: $(cat "$work/a11y-bus") (package at-spi2-core)"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  # Only ours: an accessibility bus named by the caller's desktop is not used.
+  unset AT_SPI_BUS_ADDRESS
+}
