@@ -445,7 +445,10 @@ private slots:
         bool closed = false;
         WithModalBoxes([&] { ReportError(EConvertError("x")); },
                        [&](QMessageBox* box) {
-                           QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                           // Once OK has the focus, as it has when the box opens.
+                           QAbstractButton* ok = box->button(QMessageBox::Ok);
+                           QVERIFY(QTest::qWaitFor([&] { return ok->hasFocus(); }));
+                           QTest::keyClick(ok, Qt::Key(key));
                            closed = !box->isVisible();
                        });
         QVERIFY(closed);

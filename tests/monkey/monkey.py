@@ -204,7 +204,9 @@ class Session:
         self.atom = {n: self.d.intern_atom(n) for n in
                      ("WM_PROTOCOLS", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING")}
         self.app = subprocess.Popen([self.exe], stdout=open(self.log_path, "w"), stderr=subprocess.STDOUT)
-        self.main = self.wait_for(lambda: self.window_titled(self.layout["title"]), 20, "the main window")
+        # A sanitizer build on a loaded machine can take a while to show its
+        # window; a minute is still a failure worth reporting.
+        self.main = self.wait_for(lambda: self.window_titled(self.layout["title"]), 60, "the main window")
         self.wait_focus(self.main, "at start")
         self.d.sync()
 
