@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -223,6 +224,8 @@ private slots:
         QTest::newRow("only the first dot counts") << "dir.d/MixProd.tar.gz" << "Mixprod";
         QTest::newRow("the first character keeps its case") << "mIXSUM" << "mixsum";
         QTest::newRow("non-ASCII letters are lowered too") << "ÄÖÜ" << "Äöü";
+        QTest::newRow("a name that starts with a dot has no title") << "/opt/.mixsum" << "";
+        QTest::newRow("one character stays as it is") << "M.exe" << "M";
     }
     void titleFromExecutable()
     {
@@ -340,6 +343,65 @@ private slots:
         QVERIFY(!form.Push->isDown());
         QTRY_COMPARE(QApplication::activeWindow(), &form);
         QCOMPARE(QApplication::focusWidget(), form.Push);
+    }
+
+    void aDeferredReportGoesWithItsForm()
+    {
+        auto form = std::make_unique<Fixture>();
+        QVERIFY(ShowActive(form.get()));
+        bool opened = false;
+        WithModalBoxes(
+            [&] {
+                {
+                    DeferErrorReports deferred;
+                    ReportError(EConvertError("gone"), form.get());
+                }
+                form.reset(); // before control is back in the event loop
+                QTest::qWait(100);
+            },
+            [&](QMessageBox*) { opened = true; });
+        QVERIFY(!opened);
+    }
+
+    void aPressHeldForLongIsNotWaitedForEver()
+    {
+        Fixture form;
+        QVERIFY(ShowActive(&form));
+        form.Push->setDown(true); // a button held down, and never let go
+        QElapsedTimer held;
+        qint64 openedAfter = -1;
+        const auto seen = WithModalBoxes(
+            [&] {
+                held.start();
+                {
+                    DeferErrorReports deferred;
+                    ReportError(EConvertError("held"), &form);
+                }
+                QTRY_VERIFY_WITH_TIMEOUT(openedAfter >= 0, 10000);
+            },
+            [&](QMessageBox*) { openedAfter = held.elapsed(); });
+        CHECK_ERROR_BOX(seen, "held.");
+        // About two seconds: long after a real press is over, well before never.
+        QVERIFY2(openedAfter >= 1500 && openedAfter < 8000, qPrintable(QString::number(openedAfter)));
+        form.Push->setDown(false);
+    }
+
+    void deferredReportsOpenOneAtATimeInTheirOrder()
+    {
+        Fixture form;
+        QVERIFY(ShowActive(&form));
+        const auto seen = WithModalBoxes([&] {
+            {
+                DeferErrorReports deferred;
+                ReportError(EConvertError("first"), &form);
+                ReportError(EConvertError("second"), &form);
+            }
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QTest::qWait(200);
+        });
+        QCOMPARE(int(seen.size()), 2);
+        QCOMPARE(seen[0].text, QStringLiteral("first."));
+        QCOMPARE(seen[1].text, QStringLiteral("second."));
     }
 
     void theBoxBelongsToTheFormWhoseHandlerFailed()
