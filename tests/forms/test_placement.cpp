@@ -34,11 +34,11 @@ public:
     QPushButton* button;
 };
 
-// The window manager's side: the frame it has drawn round the window (none
-// until it draws one).
+// The window manager's side: the frame it reports for the window (none until
+// it draws one, unless told otherwise).
 class StandInWm {
 public:
-    explicit StandInWm(TForm& form) : form_(form)
+    explicit StandInWm(TForm& form, const QMargins& frame = {}) : form_(form), frame_(frame)
     {
         form.Placement().SetFrameSource([this] { return frame_; });
     }
@@ -49,6 +49,8 @@ public:
         frame_ = frame;
         form_.move(at);
     }
+    // A frame that changes with no move the window would see.
+    void Reframe(const QMargins& frame) { frame_ = frame; }
     QMargins frame() const { return frame_; }
 
 private:
@@ -127,36 +129,44 @@ private slots:
     void placesOnceTheFrameIsKnown_data()
     {
         QTest::addColumn<bool>("centred");
+        QTest::addColumn<QMargins>("atShow");
         QTest::addColumn<std::vector<Report>>("reports");
+        const QMargins none;
         // A third of the window's smaller side (193) is still a frame.
         const QMargins third(64, 64, 64, 64);
-        QTest::newRow("a thin frame") << true << std::vector<Report>{{{1, 1, 1, 1}, true}};
-        QTest::newRow("a title bar and uneven borders") << true << std::vector<Report>{{{7, 30, 3, 11}, true}};
-        QTest::newRow("a frame a third of the window deep") << true << std::vector<Report>{{third, true}};
+        QTest::newRow("a thin frame") << true << none << std::vector<Report>{{{1, 1, 1, 1}, true}};
+        QTest::newRow("a title bar and uneven borders") << true << none << std::vector<Report>{{{7, 30, 3, 11}, true}};
+        QTest::newRow("a frame a third of the window deep") << true << none << std::vector<Report>{{third, true}};
         QTest::newRow("not centred: where the window manager put it")
-            << false << std::vector<Report>{{{7, 30, 3, 11}, true}};
+            << false << none << std::vector<Report>{{{7, 30, 3, 11}, true}};
         QTest::newRow("nonsense while reparenting, then the frame")
-            << true
+            << true << none
             << std::vector<Report>{{{-1, -22, 0, 0}, false}, {{0, 0, 0, -1}, false}, {{7, 30, 3, 11}, true}};
         QTest::newRow("a side deeper than a third is nonsense")
-            << true << std::vector<Report>{{{1, 65, 1, 1}, false}, {{7, 30, 3, 11}, true}};
+            << true << none << std::vector<Report>{{{1, 65, 1, 1}, false}, {{7, 30, 3, 11}, true}};
+        QTest::newRow("nonsense from the show on")
+            << true << QMargins(0, -30, 0, 0) << std::vector<Report>{{{7, 30, 3, 11}, true}};
         // The frame wait is over meanwhile: a window with a frame coming is not
         // a window without one.
         QTest::newRow("reparenting outlasts the frame wait")
-            << true
+            << true << none
             << std::vector<Report>{{{-1, -22, 0, 0}, false},
                                    {{7, 30, 3, 11}, true, WindowPlacement::FrameWaitMs + 100}};
     }
     void placesOnceTheFrameIsKnown()
     {
         QFETCH(bool, centred);
+        QFETCH(QMargins, atShow);
         QFETCH(std::vector<Report>, reports);
         Form form(centred);
-        StandInWm wm(form);
-        QVERIFY(Show(form));
-        // Shown unframed: sized and centred for no frame, waiting for one.
+        StandInWm wm(form, atShow);
+        // Sized for no frame and, without one, centred as it is shown, before
+        // it is mapped: it opens where it belongs rather than jumping there.
+        form.show();
         QCOMPARE(form.size(), form.ClientSizeFor({}));
-        QCOMPARE(Centred(form, {}), centred);
+        if (atShow.isNull())
+            QCOMPARE(Centred(form, {}), centred);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.Placement().CurrentPhase(), Phase::Placing);
         for (size_t i = 0; i < reports.size(); ++i) {
             const Report& r = reports[i];
@@ -181,34 +191,62 @@ private slots:
             QCOMPARE(form.pos(), WmSpot(int(reports.size()) - 1));
     }
 
-    void lateMoveWhileSettlingIsUndone()
+    void lateChangeWhileSettlingIsMended_data()
     {
-        // A window manager can still move the window just after framing it.
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QMargins>("frame");
+        // A window manager can still move the window just after framing it,
+        // or settle on another frame without the window seeing a move.
+        QTest::newRow("moved by the window manager") << true << QMargins(7, 30, 3, 11);
+        QTest::newRow("another frame, no move") << false << QMargins(2, 20, 2, 2);
+    }
+    void lateChangeWhileSettlingIsMended()
+    {
+        QFETCH(bool, moved);
+        QFETCH(QMargins, frame);
         Form form(true);
         StandInWm wm(form);
         QVERIFY(Show(form));
-        const QMargins frame(7, 30, 3, 11);
-        wm.Frame(frame, WmSpot(0));
+        wm.Frame({7, 30, 3, 11}, WmSpot(0));
         QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Settling);
-        form.move(WmSpot(1));
-        Pause();
-        QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
+        if (moved) {
+            form.move(WmSpot(1));
+            Pause();
+            QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
+        } else {
+            wm.Reframe(frame);
+        }
         QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
+        QCOMPARE(form.size(), form.ClientSizeFor(frame));
         QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
     }
 
+    void unframedWindowIsPlacedAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("nonsenseFirst");
+        QTest::newRow("a window manager that draws no frames moves it") << false;
+        QTest::newRow("nonsense while reparenting, then no frame") << true;
+    }
     void unframedWindowIsPlacedAfterTheWait()
     {
+        QFETCH(bool, nonsenseFirst);
         Form form(true);
         StandInWm wm(form);
         QElapsedTimer sinceShown;
         sinceShown.start();
         QVERIFY(Show(form));
-        // A window manager that draws no frames may still move the window
-        // while the wait runs: it is put back.
-        form.move(WmSpot(0));
-        Pause();
-        QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
+        if (nonsenseFirst) {
+            // Left where the window manager put it until the wait is over.
+            wm.Frame({-1, -22, 0, 0}, WmSpot(0));
+            Pause();
+            QCOMPARE(form.pos(), WmSpot(0));
+            wm.Reframe({});
+        } else {
+            // Moved while the wait runs: put back at once.
+            form.move(WmSpot(0));
+            Pause();
+            QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
+        }
         QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
         QVERIFY(sinceShown.elapsed() >= WindowPlacement::FrameWaitMs);
         QCOMPARE(form.size(), form.ClientSizeFor({}));
