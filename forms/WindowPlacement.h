@@ -13,23 +13,26 @@ class TForm;
 // is placed: the client area sized for the window manager's frame
 // (TForm::ClientSizeFor) and, if asked, the window centred on its screen. From
 // then on the window manager and the user move and size it, and the form never
-// does again. On Wayland the compositor places windows: the window is only
-// sized.
+// does again.
 //
 // The frame is known only some time after the window is mapped, and a window
 // manager may still move the window just after framing it, so the placing runs
 // through phases:
 //
-//   Idle ── Start ──▶ Placing ── framed, sized and in place ──▶ Settling
-//                       ▲   │                                     │   │
-//                       └───┼──── moved or resized meanwhile ─────┘   │
-//                           │                                         │
-//                           └──▶ Done ◀── still in place 0.5 s later ─┘
+//   Idle ─ first show ─▶ Placing ─ framed, sized and in place ─▶ Settling
+//                          ▲                                        │
+//                          └──── out of place again at a look ──────┤
+//                                                                   │
+//                        Done ◀──── still in place 0.5 s later ─────┘
 //
-//   Placing or Settling ──▶ Done, besides: no frame 0.5 s after the map (none
-//   will come; the window is placed for none), the user's first press in the
-//   window, or MaxAttempts tries (a window manager that insists on its own
-//   placement is not fought for ever).
+// and from Placing or Settling to Done: no frame 0.5 s after the map (none
+// will come; the window is placed for none first), the user's first press in
+// the window, or MaxAttempts looks (a window manager that insists on its own
+// placement is not fought for ever). On Wayland, the first show sizes the
+// window and goes straight to Done.
+//
+// A look (Place) comes with the window's moves, resizes and activations, at
+// most one per pass of the event loop, and at the end of the settling.
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:
