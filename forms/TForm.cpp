@@ -2,17 +2,13 @@
 #include "TForm.h"
 
 #include "FormAccessible.h"
-#include "Platform.h"
 #include "TEdit.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStringList>
-#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -54,12 +50,6 @@ TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     InstallFormAccessibility();
     setFocusPolicy(Qt::NoFocus);
-    settled_.setSingleShot(true);
-    settled_.setInterval(500);
-    connect(&settled_, &QTimer::timeout, this, &TForm::Settled);
-    frameWait_.setSingleShot(true);
-    frameWait_.setInterval(500);
-    connect(&frameWait_, &QTimer::timeout, this, &TForm::NoFrameSeen);
 }
 
 void TForm::Loaded()
@@ -131,105 +121,6 @@ QSize TForm::ClientSizeFor(const QMargins& frame) const
                  Scale(stored.height(), measuredTextHeight_, DesignTextHeight));
 }
 
-void TForm::Place()
-{
-    placeQueued_ = false;
-    if (!placing_)
-        return;
-    // A window manager that insists on its own placement is not fought for ever.
-    if (++placeAttempts_ > 50) {
-        StopPlacing();
-        return;
-    }
-    // The frame is known only some time after the window is mapped, and while
-    // it is being reparented Qt can report nonsense, so only a plausible frame
-    // counts.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int limit = std::min(outerSize_.width(), outerSize_.height()) / 3;
-    for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
-        if (side < 0 || side > limit)
-            return;
-    const QSize client = ClientSizeFor(frame);
-    if (size() != client)
-        resize(client);
-    bool placed = true;
-    if (position_ == QLatin1String("poScreenCenter")) {
-        if (const QScreen* s = screen()) {
-            const QSize outer = client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-            const QRect area = s->geometry();
-            const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
-                                 area.y() + (area.height() - outer.height()) / 2);
-            // A window's pos() is that of its frame.
-            if (pos() != centred) {
-                move(centred);
-                placed = false;
-            }
-        }
-    }
-    // Once framed and in place for a moment (a late configure from the window
-    // manager can still undo a move), the window is the user's to move and size.
-    // Without a frame, NoFrameSeen ends the placing.
-    if (placed && !frame.isNull() && size() == client)
-        settled_.start();
-    else
-        settled_.stop();
-}
-
-void TForm::Settled()
-{
-    Place();
-    if (placing_ && !settled_.isActive()) // Place() found something to mend
-        return;
-    StopPlacing();
-}
-
-void TForm::NoFrameSeen()
-{
-    // No window manager, or one that draws no frames: the window was sized and
-    // centred when it was shown, and is left where it is from now on.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (!placing_ || !frame.isNull())
-        return;
-    Place();
-    StopPlacing();
-}
-
-void TForm::QueuePlace()
-{
-    if (placing_ && !placeQueued_) {
-        placeQueued_ = true;
-        QMetaObject::invokeMethod(this, &TForm::Place, Qt::QueuedConnection);
-    }
-}
-
-void TForm::StopPlacing()
-{
-    placing_ = false;
-    settled_.stop();
-    frameWait_.stop();
-    qApp->removeEventFilter(this);
-}
-
-bool TForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (placing_) {
-        // A window that is mapped and still has no frame half a second later
-        // will not get one.
-        if (event->type() == QEvent::Expose && watched == windowHandle() && !frameWaitStarted_
-            && windowHandle()->isExposed()) {
-            frameWaitStarted_ = true;
-            frameWait_.start();
-        }
-        // The user's first press in the window ends the placing, framed or not.
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
-            const auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->window() == this)
-                StopPlacing();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 bool TForm::event(QEvent* event)
 {
     switch (event->type()) {
@@ -240,24 +131,7 @@ bool TForm::event(QEvent* event)
             setFont(f);
         break;
     case QEvent::Show:
-        if (!shown_) {
-            shown_ = true;
-            if (OnWayland()) {
-                // A Wayland client cannot place its window: it is only sized.
-                resize(ClientSizeFor(windowHandle() ? windowHandle()->frameMargins() : QMargins()));
-                break;
-            }
-            placing_ = true;
-            qApp->installEventFilter(this);
-            resize(ClientSizeFor(QMargins()));
-            Place();
-        }
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-        // Framing the window moves it; each move is a chance to see the frame.
-        QueuePlace();
+        placement_.Start(position_ == QLatin1String("poScreenCenter"));
         break;
     default:
         break;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "WindowPlacement.h"
+
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 
 // A form loaded from its description. The description is in design units
 // (pixels at 120 pixels per inch, a form text 15 pixels high); Loaded() fits it
 // to the screen. Position "poScreenCenter" opens the form centred on the screen;
-// otherwise the window system places it.
+// otherwise the window system places it (WindowPlacement).
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Position READ Position WRITE SetPosition)
@@ -32,36 +33,25 @@ public:
     // The height of "0" in the form's font, measured when the form loaded.
     int MeasuredTextHeight() const { return measuredTextHeight_; }
 
+    // Where the window opens: its phase, and the frame a test's stand-in window
+    // manager reports.
+    WindowPlacement& Placement() { return placement_; }
+
 protected:
     // Call once, after the description has been set up.
     void Loaded();
 
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ScaleToScreen();
-    // Sizes the client area (ClientSizeFor) and centres the window, until the
-    // window manager's frame is known and the window sits where it should, or
-    // no frame has come half a second after the window was mapped.
-    void Place();
-    void QueuePlace();
-    void Settled();
-    void NoFrameSeen();
-    void StopPlacing();
     void FocusFirstControl();
 
     QString position_ = QStringLiteral("poDesigned");
     QSize outerSize_;
     int measuredTextHeight_ = DesignTextHeight;
-    bool shown_ = false;
-    bool placing_ = false;
-    bool placeQueued_ = false;
-    bool frameWaitStarted_ = false;
-    int placeAttempts_ = 0;
-    QTimer settled_;
-    QTimer frameWait_;
+    WindowPlacement placement_{*this};
 };
 
 // Design-time pixel size of a font: its pixel size, or its point size at the
