@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TBitBtn.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
