@@ -50,22 +50,36 @@ QMargins WindowPlacement::Frame() const
     return window ? window->frameMargins() : QMargins();
 }
 
-void WindowPlacement::Place()
+bool WindowPlacement::Plausible(const QMargins& frame) const
 {
-    if (phase_ != Phase::Placing && phase_ != Phase::Settling)
-        return;
-    if (++attempts_ > MaxAttempts) {
-        Finish();
-        return;
-    }
-    // While the window is being reparented Qt can report nonsense, so only a
-    // plausible frame counts; the window waits for the next event as it is.
-    const QMargins frame = Frame();
+    // While the window is being reparented Qt can report nonsense.
     const QSize outer = form_.OuterSize();
     const int limit = std::min(outer.width(), outer.height()) / 3;
     for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
         if (side < 0 || side > limit)
+            return false;
+    return true;
+}
+
+void WindowPlacement::Place()
+{
+    if (phase_ == Phase::Idle || phase_ == Phase::Done)
+        return;
+    const QMargins frame = Frame();
+    if (phase_ == Phase::Unframed) {
+        // What moved or sized an unframed window is kept; a frame that turns
+        // up after the wait is a window manager that was slow to frame it.
+        if (frame.isNull() || !Plausible(frame))
             return;
+        phase_ = Phase::Placing;
+    }
+    if (++attempts_ > MaxAttempts) {
+        Finish();
+        return;
+    }
+    // Only a plausible frame counts; the window waits for the next event as it is.
+    if (!Plausible(frame))
+        return;
     const QSize client = form_.ClientSizeFor(frame);
     if (form_.size() != client)
         form_.resize(client);
@@ -106,13 +120,16 @@ void WindowPlacement::Settled()
 
 void WindowPlacement::NoFrameSeen()
 {
-    // No window manager, or one that draws no frames: the window is sized and
-    // centred for none, and left where it is from now on. A framed window
-    // settles instead.
-    if (!Frame().isNull())
+    // No window manager, or one that draws no frames (or none yet): the window
+    // is sized and centred for none, and from now on left where it is unless a
+    // frame turns up. A framed window settles instead.
+    if (!Frame().isNull() || (phase_ != Phase::Placing && phase_ != Phase::Settling))
         return;
     Place();
-    Finish();
+    if (phase_ == Phase::Placing || phase_ == Phase::Settling) {
+        phase_ = Phase::Unframed;
+        settled_.stop();
+    }
 }
 
 void WindowPlacement::Finish()

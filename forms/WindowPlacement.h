@@ -25,11 +25,13 @@ class TForm;
 //                                                                   │
 //                        Done ◀──── still in place 0.5 s later ─────┘
 //
-// and from Placing or Settling to Done: no frame 0.5 s after the map (none
-// will come; the window is placed for none first), the user's first press in
-// the window, or MaxAttempts looks (a window manager that insists on its own
-// placement is not fought for ever). On Wayland, the first show sizes the
-// window and goes straight to Done.
+// No frame 0.5 s after the map: the window is placed for none and goes to
+// Unframed, where the form leaves it alone (no window manager, or one that
+// draws no frames) unless a frame turns up after all (a window manager slow to
+// frame it, on a busy machine): then it is Placing again. From any phase to
+// Done: the user's first press in the window, or MaxAttempts looks (a window
+// manager that insists on its own placement is not fought for ever). On
+// Wayland, the first show sizes the window and goes straight to Done.
 //
 // A look (Place) comes with the window's moves, resizes and activations, at
 // most one per pass of the event loop, and at the end of the settling.
@@ -40,6 +42,7 @@ public:
         Idle,     // the window has not been shown yet
         Placing,  // sized and centred for the frame known so far (none, at first)
         Settling, // framed, sized and in place: left so if it stays so a moment
+        Unframed, // placed for no frame; only a frame that turns up late is acted on
         Done,     // the window manager's and the user's
     };
     Q_ENUM(Phase)
@@ -64,6 +67,7 @@ private:
     void Place();
     void Settled();
     void NoFrameSeen();
+    bool Plausible(const QMargins& frame) const;
     void Finish();
     QMargins Frame() const;
 

@@ -152,6 +152,12 @@ private slots:
             << true << none
             << std::vector<Report>{{{-1, -22, 0, 0}, false},
                                    {{7, 30, 3, 11}, true, WindowPlacement::FrameWaitMs + 100}};
+        // On a busy machine the window manager can frame the window after the
+        // wait: the window is placed for no frame first, then for the frame.
+        QTest::newRow("framed only after the frame wait")
+            << true << none << std::vector<Report>{{{1, 1, 26, 5}, true, WindowPlacement::FrameWaitMs + 100}};
+        QTest::newRow("framed after the wait, not centred")
+            << false << none << std::vector<Report>{{{1, 1, 26, 5}, true, WindowPlacement::FrameWaitMs + 100}};
     }
     void placesOnceTheFrameIsKnown()
     {
@@ -247,7 +253,7 @@ private slots:
             Pause();
             QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
         }
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
+        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Unframed);
         QVERIFY(sinceShown.elapsed() >= WindowPlacement::FrameWaitMs);
         QCOMPARE(form.size(), form.ClientSizeFor({}));
         QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
@@ -273,7 +279,9 @@ private slots:
         QVERIFY(Show(form));
         if (!frame.isNull())
             wm.Frame(frame, WmSpot(0));
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
+        // An unframed window stays ready for a late frame; none comes here.
+        const Phase atRest = frame.isNull() ? Phase::Unframed : Phase::Done;
+        QTRY_COMPARE(form.Placement().CurrentPhase(), atRest);
         QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
         const QPoint at = moveTo.isNull() ? form.pos() : moveTo;
         const QSize size = sizeTo.isValid() ? sizeTo : form.size();
@@ -285,7 +293,7 @@ private slots:
         QTest::qWait(WindowPlacement::SettleMs + 100);
         QCOMPARE(form.pos(), at);
         QCOMPARE(form.size(), size);
-        QCOMPARE(form.Placement().CurrentPhase(), Phase::Done);
+        QCOMPARE(form.Placement().CurrentPhase(), atRest);
     }
 
     void pressEndsPlacing_data()
