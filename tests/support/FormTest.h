@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <initializer_list>
