@@ -3,7 +3,7 @@
 """A GUI monkey: seeded random keyboard and mouse actions against one program
 on a private Xvfb, as a hostile user would make them.
 
-It fails on a crash, a hang (the window must answer _NET_WM_PING within 2 s),
+It fails on a crash, a hang (the window must answer _NET_WM_PING within 5 s),
 a sanitizer report, an error box with a message the programs never give, a
 wrong answer to one of the known calculations typed every 20 actions, or the
 keyboard focus not back in the window after a box.
@@ -31,7 +31,10 @@ from Xlib.ext import xtest
 
 KMAX = 2**31 - 1
 KMIN = -(2**31)
-PING_LIMIT = 2.0
+# As long as the desktops' window managers wait before they call a window hung
+# (mutter: 5 s): under the sanitizers, on a busy machine, 2 s was
+# seen to pass for a window that then answered.
+PING_LIMIT = 5.0
 
 
 class Failure(Exception):
@@ -293,7 +296,7 @@ class Session:
             time.sleep(0.01)
 
     def ping(self, w=None, limit=PING_LIMIT):
-        """The window must answer _NET_WM_PING within 2 s: Qt answers on its
+        """The window must answer _NET_WM_PING within 5 s: Qt answers on its
         main thread, also while a modal box is up, so a busy or blocked
         thread shows here."""
         w = w or self.main
