@@ -31,7 +31,7 @@ from Xlib.ext import xtest
 
 KMAX = 2**31 - 1
 KMIN = -(2**31)
-# As long as the desktops' window managers wait before they call a window hung
+# As long as a desktop's window manager waits before it calls a window hung
 # (mutter: 5 s): under the sanitizers, on a busy machine, 2 s was
 # seen to pass for a window that then answered.
 PING_LIMIT = 5.0
