@@ -18,11 +18,26 @@ const char* const kBusConnection = "a11y";
 const char* const kObjectPathPrefix = "/org/a11y/atspi/accessible/";
 const char* const kRootPath = "/org/a11y/atspi/accessible/root";
 
+std::function<void(const QString&)>& AnnounceHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetAnnounceHook(std::function<void(const QString&)> hook)
+{
+    AnnounceHook() = std::move(hook);
+}
 
 void Announce(QWidget* form, const QString& text)
 {
-    if (!form || text.isEmpty() || !QAccessible::isActive())
+    if (!form || text.isEmpty())
+        return;
+    if (AnnounceHook())
+        AnnounceHook()(text);
+    if (!QAccessible::isActive())
         return;
     QWidget* speaker = QApplication::focusWidget();
     if (!speaker || speaker->window() != form->window())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -10,3 +12,7 @@ class QWidget;
 // screen readers speak messages only from where the focus is. Does nothing
 // while no assistive technology listens.
 void Announce(QWidget* form, const QString& text);
+
+// Also hands every text to be said to hook, whether or not assistive
+// technology listens, so a test can hear it (nullptr: no hook).
+void SetAnnounceHook(std::function<void(const QString&)> hook);

@@ -103,6 +103,29 @@ private slots:
         QCOMPARE(Texts(form.get(), Operands), texts);
     }
 
+    void saysTheAnswer_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("1 1/2 × 2 1/3") << QStringList{"1", "1", "2", "2", "1", "3"} << 0 << "答え 3 と 2 分の 1";
+        QTest::newRow("7 ÷ -2") << QStringList{"7", "0", "0", "-2", "0", "0"} << 1 << "答え -3 と -2 分の 1";
+    }
+    void saysTheAnswer()
+    {
+        // Once a press, for a screen reader, as the answer boxes show it; the
+        // cleared answer too.
+        QFETCH(QStringList, texts);
+        QFETCH(int, op);
+        QFETCH(QString, said);
+        AnnounceRecorder heard;
+        Enter(texts, op);
+        Click("Button1");
+        QCOMPARE(heard.said, QStringList{said});
+        Click("Button2");
+        QCOMPARE(heard.said, QStringList({said, "答え 0"}));
+    }
+
     void clearResetsEveryBoxAndKeepsTheOperator()
     {
         Enter({"1", "1", "2", "2", "1", "3"}, 1);

@@ -178,6 +178,25 @@ private slots:
         QCOMPARE(Control<TRadioGroup>("OpGroup")->ItemIndex(), o.op);
     }
 
+    void saysTheAnswer_data()
+    {
+        QTest::addColumn<Operands>("o");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("1 2/3 + 1/4") << Operands{"1", "2", "3", 0, "0", "1", "4"} << "答え 1 と 12 分の 11";
+        QTest::newRow("1 - 2 1/2") << Operands{"1", "0", "1", 1, "2", "1", "2"} << "答え -1 と 2 分の -1";
+        QTest::newRow("0 + 0, nothing shown") << Operands{"0", "0", "1", 0, "0", "0", "1"} << "答え 0";
+    }
+    void saysTheAnswer()
+    {
+        // Once a press, for a screen reader, as the answer boxes show it.
+        QFETCH(Operands, o);
+        QFETCH(QString, said);
+        AnnounceRecorder heard;
+        Enter(o);
+        ClickCalculate();
+        QCOMPARE(heard.said, QStringList{said});
+    }
+
     void answerBoxesEmptyBeforeEachAnswer()
     {
         Enter({"1", "2", "3", 0, "0", "1", "4"});

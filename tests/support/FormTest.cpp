@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FormTest.h"
 
+#include "Announce.h"
 #include "Application.h"
 #include "MessageBeep.h"
 #include "TForm.h"
@@ -315,6 +316,16 @@ BeepRecorder::BeepRecorder()
 BeepRecorder::~BeepRecorder()
 {
     SetMessageBeepHook(nullptr);
+}
+
+AnnounceRecorder::AnnounceRecorder()
+{
+    SetAnnounceHook([this](const QString& text) { said.append(text); });
+}
+
+AnnounceRecorder::~AnnounceRecorder()
+{
+    SetAnnounceHook(nullptr);
 }
 
 namespace {

@@ -137,6 +137,14 @@ public:
     std::vector<unsigned> beeps;
 };
 
+// Hears what the form asks a screen reader to say while it lives.
+class AnnounceRecorder {
+public:
+    AnnounceRecorder();
+    ~AnnounceRecorder();
+    QStringList said;
+};
+
 // WCAG's contrast ratio of two colours, from 1 (the same luminance) to 21
 // (black on white).
 double ContrastRatio(const QColor& a, const QColor& b);
