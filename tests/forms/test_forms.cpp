@@ -922,6 +922,69 @@ private slots:
         }));
     }
 
+    void radioGroupFrameIsEtchedAndBrokenByItsCaption()
+    {
+        // Colours of their own, so that each line is told from the other.
+        const QColor window(200, 200, 200), dark(120, 0, 0), light(0, 120, 0);
+        TRadioGroup group;
+        QPalette palette = group.palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Mid, dark);
+        palette.setColor(QPalette::Light, light);
+        group.setPalette(palette);
+        group.setAutoFillBackground(true);
+        group.setTitle(QStringLiteral("演算子"));
+        const int w = 160, h = 90;
+        group.resize(w, h);
+        const QImage image = group.grab().toImage();
+        // The device pixel at a logical pixel's corner: on a ratio-2 screen
+        // the lines are one device pixel thin.
+        const auto At = [&image](QPoint p) {
+            return image.pixelColor(p * image.devicePixelRatio());
+        };
+        // The frame's top runs through the middle of the caption's line.
+        const int top = group.fontMetrics().height() / 2;
+        struct Line {
+            const char* what;
+            QPoint from, to; // inclusive, along one axis
+            QColor colour;
+        };
+        const Line lines[] = {
+            {"top, right of the caption", {w - 30, top}, {w - 2, top}, dark},
+            {"top's light line", {w - 30, top + 1}, {w - 3, top + 1}, light},
+            {"top, left of the caption", {0, top}, {2, top}, dark},
+            {"left", {0, top}, {0, h - 2}, dark},
+            {"left's light line", {1, top + 1}, {1, h - 3}, light},
+            // The light lines are drawn last, over the dark ones where they cross.
+            {"bottom", {2, h - 2}, {w - 2, h - 2}, dark},
+            {"bottom's light line", {1, h - 1}, {w - 1, h - 1}, light},
+            {"right", {w - 2, top + 2}, {w - 2, h - 2}, dark},
+            {"right's light line", {w - 1, top + 1}, {w - 1, h - 1}, light},
+            {"above the frame", {w - 30, top - 1}, {w - 3, top - 1}, window},
+            {"inside the frame, below the caption", {2, 2 * top + 2}, {w - 3, 2 * top + 2}, window},
+        };
+        for (const Line& line : lines) {
+            const QPoint step(line.to.x() > line.from.x() ? 1 : 0, line.to.y() > line.from.y() ? 1 : 0);
+            for (QPoint p = line.from;; p += step) {
+                QVERIFY2(At(p) == line.colour, qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                                              .arg(line.what).arg(p.x()).arg(p.y()).arg(At(p).name())));
+                if (p == line.to)
+                    break;
+            }
+        }
+        // The caption, in the window's text colour on the window, breaks the
+        // top line: no frame colour under it.
+        bool text = false;
+        for (int x = 12; x <= 30; ++x) {
+            for (int y = 0; y < group.fontMetrics().height(); ++y) {
+                const QColor c = At({x, y});
+                QVERIFY2(c != dark && c != light, qPrintable(QStringLiteral("frame under the caption at %1,%2").arg(x).arg(y)));
+                text = text || c.lightness() < window.lightness() / 2;
+            }
+        }
+        QVERIFY(text);
+    }
+
     void radioItemsTakeTheirAccessibleNamesInEitherOrder()
     {
         auto names = [](const TRadioGroup& group) {
