@@ -254,7 +254,10 @@ private slots:
             QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
         }
         QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Unframed);
-        QVERIFY(sinceShown.elapsed() >= WindowPlacement::FrameWaitMs);
+        // A coarse timer, as Qt's are unless asked otherwise, may fire up to
+        // 5 % early.
+        QVERIFY2(sinceShown.elapsed() >= WindowPlacement::FrameWaitMs * 95 / 100,
+                 qPrintable(QString::number(sinceShown.elapsed())));
         QCOMPARE(form.size(), form.ClientSizeFor({}));
         QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
     }
