@@ -404,6 +404,38 @@ private slots:
         QCOMPARE(seen[1].text, QStringLiteral("second."));
     }
 
+    void aReportDeferredWhileABoxIsOpenWaitsForIt()
+    {
+        Fixture form;
+        QVERIFY(ShowActive(&form));
+        bool stacked = false;
+        int opened = 0;
+        const auto seen = WithModalBoxes(
+            [&] {
+                {
+                    DeferErrorReports deferred;
+                    ReportError(EConvertError("first"), &form);
+                }
+                QTRY_COMPARE(opened, 2);
+                QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            },
+            [&](QMessageBox* box) {
+                if (++opened > 1)
+                    return;
+                {
+                    DeferErrorReports deferred;
+                    ReportError(EConvertError("later"), &form);
+                }
+                // Not opened over the first box, but after it.
+                QTest::qWait(100);
+                stacked = QApplication::activeModalWidget() != box;
+            });
+        QVERIFY(!stacked);
+        QCOMPARE(int(seen.size()), 2);
+        QCOMPARE(seen[0].text, QStringLiteral("first."));
+        QCOMPARE(seen[1].text, QStringLiteral("later."));
+    }
+
     void theBoxBelongsToTheFormWhoseHandlerFailed()
     {
         Fixture form;
