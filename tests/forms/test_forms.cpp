@@ -361,6 +361,18 @@ private slots:
             },
             [&](QMessageBox*) { opened = true; });
         QVERIFY(!opened);
+        // Reports for a form still there are shown as before.
+        Fixture other;
+        QVERIFY(ShowActive(&other));
+        const auto seen = WithModalBoxes([&] {
+            {
+                DeferErrorReports deferred;
+                ReportError(EConvertError("still here"), &other);
+            }
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QTest::qWait(100);
+        });
+        CHECK_ERROR_BOX(seen, "still here.");
     }
 
     void aPressHeldForLongIsNotWaitedForEver()
