@@ -34,6 +34,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -348,31 +349,24 @@ private slots:
     void aDeferredReportGoesWithItsForm()
     {
         auto form = std::make_unique<Fixture>();
+        Fixture other;
+        QVERIFY(ShowActive(&other));
         QVERIFY(ShowActive(form.get()));
-        bool opened = false;
+        QStringList opened;
         WithModalBoxes(
             [&] {
                 {
                     DeferErrorReports deferred;
                     ReportError(EConvertError("gone"), form.get());
+                    ReportError(EConvertError("still here"), &other);
                 }
                 form.reset(); // before control is back in the event loop
+                QTRY_COMPARE(opened.size(), 1);
                 QTest::qWait(100);
             },
-            [&](QMessageBox*) { opened = true; });
-        QVERIFY(!opened);
-        // Reports for a form still there are shown as before.
-        Fixture other;
-        QVERIFY(ShowActive(&other));
-        const auto seen = WithModalBoxes([&] {
-            {
-                DeferErrorReports deferred;
-                ReportError(EConvertError("still here"), &other);
-            }
-            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-            QTest::qWait(100);
-        });
-        CHECK_ERROR_BOX(seen, "still here.");
+            [&](QMessageBox* box) { opened << box->text(); });
+        // The report queued behind the gone form's is shown all the same.
+        QCOMPARE(opened, QStringList{"still here."});
     }
 
     void aPressHeldForLongIsNotWaitedForEver()
@@ -414,6 +408,12 @@ private slots:
         QCOMPARE(int(seen.size()), 2);
         QCOMPARE(seen[0].text, QStringLiteral("first."));
         QCOMPARE(seen[1].text, QStringLiteral("second."));
+        // With nothing left to report, nothing keeps polling: the program
+        // idles (a spinning poll would take most of a core).
+        const std::clock_t before = std::clock();
+        QTest::qWait(500);
+        const long cpuMs = long((std::clock() - before) * 1000 / CLOCKS_PER_SEC);
+        QVERIFY2(cpuMs < 50, qPrintable(QString::number(cpuMs)));
     }
 
     void aReportDeferredWhileABoxIsOpenWaitsForIt()
