@@ -1029,6 +1029,22 @@ private slots:
         QVERIFY(text);
     }
 
+    void radioGroupIndexOutsideItsItemsChoosesNone()
+    {
+        TRadioGroup group;
+        group.SetItems({"＋", "－"});
+        // From a choice, each index outside the items clears it, as -1 does.
+        for (const int outside : {-1, 2, 5, -7}) {
+            group.SetItemIndex(1);
+            QCOMPARE(group.ItemIndex(), 1);
+            group.SetItemIndex(outside);
+            QCOMPARE(group.ItemIndex(), -1);
+            QVERIFY(!group.Button(0)->isChecked() && !group.Button(1)->isChecked());
+        }
+        group.SetItemIndex(0);
+        QCOMPARE(group.ItemIndex(), 0);
+    }
+
     void radioItemsTakeTheirAccessibleNamesInEitherOrder()
     {
         auto names = [](const TRadioGroup& group) {
