@@ -1041,8 +1041,14 @@ private slots:
             QCOMPARE(group.ItemIndex(), -1);
             QVERIFY(!group.Button(0)->isChecked() && !group.Button(1)->isChecked());
         }
+        // Still one choice at a time afterwards.
+        group.Button(0)->click();
+        group.Button(1)->click();
+        QCOMPARE(group.ItemIndex(), 1);
+        QVERIFY(!group.Button(0)->isChecked());
         group.SetItemIndex(0);
         QCOMPARE(group.ItemIndex(), 0);
+        QVERIFY(!group.Button(1)->isChecked());
     }
 
     void radioItemsTakeTheirAccessibleNamesInEitherOrder()
