@@ -1051,6 +1051,31 @@ private slots:
         QVERIFY(!group.Button(1)->isChecked());
     }
 
+    void radioItemsShareTheFrameInEqualRows()
+    {
+        TRadioGroup group;
+        group.setTitle(QStringLiteral("演算子"));
+        group.SetItems({"×", "÷", "？"});
+        group.resize(120, 150);
+        group.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&group));
+        const int captionBottom = group.fontMetrics().height();
+        QList<QRect> items;
+        for (int i = 0; i < 3; ++i)
+            items << group.Button(i)->geometry();
+        // Below the caption, inside the frame, one under the other, at equal
+        // steps, with as much room above the first as below the last.
+        QVERIFY2(items[0].top() >= captionBottom, qPrintable(QString::number(items[0].top())));
+        QVERIFY2(items[2].bottom() < group.height() - 2, qPrintable(QString::number(items[2].bottom())));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(items[i].left() > 0 && items[i].right() < group.width() - 2);
+        const int step = items[1].top() - items[0].top();
+        QVERIFY(items[0].bottom() < items[1].top() && items[1].bottom() < items[2].top());
+        QVERIFY2(std::abs(items[2].top() - items[1].top() - step) <= 1, qPrintable(QString::number(step)));
+        const int above = items[0].top() - captionBottom, below = group.height() - 2 - items[2].bottom();
+        QVERIFY2(std::abs(above - below) <= 3, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+    }
+
     void radioItemsTakeTheirAccessibleNamesInEitherOrder()
     {
         auto names = [](const TRadioGroup& group) {
