@@ -126,10 +126,10 @@ void WindowPlacement::NoFrameSeen()
     if (!Frame().isNull() || (phase_ != Phase::Placing && phase_ != Phase::Settling))
         return;
     Place();
-    if (phase_ == Phase::Placing || phase_ == Phase::Settling) {
+    // Without a frame the look cannot settle: it leaves the window Placing,
+    // or Done at the cap.
+    if (phase_ == Phase::Placing)
         phase_ = Phase::Unframed;
-        settled_.stop();
-    }
 }
 
 void WindowPlacement::Finish()
@@ -152,8 +152,9 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             placeSoon_.start();
         break;
     case QEvent::Expose:
-        // Mapped: a frame comes within half a second or not at all. Exposes
-        // while the wait runs do not extend it.
+        // Mapped: a window without a frame half a second later is placed for
+        // none (a later frame is still acted on). Exposes while the wait runs
+        // do not extend it.
         if (watched == form_.windowHandle() && form_.windowHandle()->isExposed() && !frameWait_.isActive())
             frameWait_.start();
         break;
