@@ -15,6 +15,9 @@
 
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -75,15 +78,31 @@ void SubstituteFonts()
 // as soon as the form gives a control its first name or text, and waits for
 // the connection (docs/PERFORMANCE.md has what that costs). Made on another
 // thread from the start, the connection is under way while the fonts load, and
-// the bridge finds it made.
+// the bridge finds it made. Only to a bus whose address is known: otherwise
+// libdbus forks to run dbus-launch, and a child forked while this thread's
+// sibling holds a lock (the sanitizers' allocator's, for one) never gets to
+// exec it; connecting then hangs, and the form with it. Left to the bridge,
+// that fork happens while the form's thread waits.
 std::thread ConnectSessionBusEarly()
 {
-    if (!OnLinuxDesktop())
+    if (!OnLinuxDesktop() || !SessionBusAddressKnown())
         return {};
     return std::thread([] { QDBusConnection::sessionBus(); });
 }
 
 } // namespace
+
+bool SessionBusAddressKnown()
+{
+    // Where libdbus looks before it falls back to autolaunch.
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return !address.contains("autolaunch:");
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus = {};
+    return !runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0 &&
+        S_ISSOCK(bus.st_mode) && bus.st_uid == ::getuid();
+}
 
 QString TitleFromExecutable(const QString& path)
 {

@@ -16,9 +16,25 @@ work=$(mktemp -d)
 # The processes a test may start; each is stopped, if still running, at the end.
 app_pid='' xclip_pid='' wm_pid='' xvfb_pid='' weston_pid=''
 
+# stop_process PID: SIGTERM, and SIGKILL for what still runs 5 s later, so
+# that a hung process is reported as such instead of holding the test until
+# its timeout.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  local i
+  for ((i = 0; i < 100; i++)); do
+    running "$1" || break
+    sleep 0.05
+  done
+  if running "$1"; then
+    echo "cleanup: $(ps -o comm= -p "$1") ($1) still ran 5 s after SIGTERM: killed" >&2
+    kill -KILL "$1" 2>/dev/null || true
+  fi
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
   for p in $app_pid $xclip_pid $wm_pid $xvfb_pid $weston_pid; do
-    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
+    stop_process "$p"
   done
   rm -rf "$work"
 }

@@ -50,6 +50,13 @@ start_app() {
 }
 
 app_log() { sed 's/^/  | /' "$work/app.log" >&2; }
+# app_state: the program's threads and child processes, each with where it
+# waits in the kernel: what a hang leaves to read.
+app_state() {
+  [[ -n $app_pid ]] || return 0
+  ps -L -o tid=,comm=,stat=,wchan:24= -p "$app_pid" 2>/dev/null | sed 's/^/  thread /' >&2 || true
+  ps -o pid=,comm=,stat=,wchan:24= --ppid "$app_pid" 2>/dev/null | sed 's/^/  child /' >&2 || true
+}
 
 # find_window REGEX: set win to the one visible window whose title matches.
 _visible() {
@@ -57,7 +64,7 @@ _visible() {
   win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $win ]]
 }
 find_window() {
-  poll 15 _visible "$1" || { app_log; fail "no window titled '$1' appeared"; }
+  poll 15 _visible "$1" || { app_log; app_state; fail "no window titled '$1' appeared"; }
   [[ $win != *$'\n'* ]] || fail "several windows titled '$1': $win"
 }
 
