@@ -41,6 +41,14 @@ start_main() {
   expect_title "$main" "$2"
   local cls; cls=$(xprop -id "$main" WM_CLASS)
   [[ $cls == *"\"$case_name\""* ]] || fail "unexpected $cls"
+  # The window's icon, at each size window lists and task bars take, is the
+  # program's own icon as packaged.
+  local size differs
+  for size in 16 24 32 48 64; do
+    shot icon "$work/icon.png" "$main" "$size" || fail "window icon at $size px"
+    differs=$(shot differ "$work/icon.png" "$_sources/packaging/icons/$size/$case_name.png")
+    ((differs == 0)) || fail "window icon at $size px: $differs pixels differ from the packaged icon"
+  done
   ui_size "$case_name"
   expect_geometry "$main" "$outer_w" "$outer_h"
   wait_focus "$main"

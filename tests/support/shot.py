@@ -11,6 +11,8 @@ and python3-xlib (which the GUI monkey needs anyway):
   shot.py contrast FILE.png X Y W H the lowest WCAG contrast ratio of a pixel in
                                     that region against the commonest colour of
                                     the two-pixel ring around it
+  shot.py icon FILE.png WINDOW SIZE the window's SIZE x SIZE image from its
+                                    _NET_WM_ICON, as an RGBA PNG
   shot.py glyph FILE.png X Y W H    finds the close button's glyph in that
                                     region (device-pixel ratio 1) and prints the
                                     contrast ratios of its frame, door and arrow
@@ -47,15 +49,45 @@ def grab(path, window=None):
         rgb[1::3] = row[1::4]
         rgb[2::3] = row[0::4]
         rows += b"\0" + rgb
+    write(path, width, height, 2, rows)
 
+
+def write(path, width, height, colour, rows):
+    """A PNG of unfiltered rows; colour 2 is RGB, 6 is RGBA."""
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 1)))
         f.write(chunk(b"IEND", b""))
+
+
+def icon(path, window, size):
+    from Xlib import X, display
+
+    d = display.Display()
+    prop = d.create_resource_object("window", window).get_full_property(
+        d.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+    if prop is None:
+        sys.exit("shot.py: window 0x%x has no _NET_WM_ICON" % window)
+    # width, height, then width * height ARGB pixels (not premultiplied), per image
+    values, pos, sizes = list(prop.value), 0, []
+    while pos + 2 <= len(values):
+        width, height = values[pos], values[pos + 1]
+        pixels = values[pos + 2:pos + 2 + width * height]
+        pos += 2 + width * height
+        sizes.append("%dx%d" % (width, height))
+        if (width, height) == (size, size) and len(pixels) == size * size:
+            rows = bytearray()
+            for y in range(size):
+                rows.append(0)
+                for argb in pixels[y * size:(y + 1) * size]:
+                    rows += bytes(((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF))
+            write(path, size, size, 6, rows)
+            return
+    sys.exit("shot.py: no %dx%d image in window 0x%x's _NET_WM_ICON (%s)" % (size, size, window, " ".join(sizes) or "empty"))
 
 
 def read(path):
@@ -208,6 +240,8 @@ def main(argv):
         print("%dx%d" % (width, height))
     elif len(argv) == 7 and argv[1] in ("contrast", "glyph"):
         (contrast if argv[1] == "contrast" else glyph)(argv[2], *map(int, argv[3:]))
+    elif len(argv) == 5 and argv[1] == "icon":
+        icon(argv[2], int(argv[3], 0), int(argv[4]))
     elif len(argv) == 4 and argv[1] == "differ":
         differ(argv[2], argv[3])
     else:
