@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -1155,6 +1157,21 @@ private slots:
         itemsFirst.SetItemAccessibleNames({"かける", "わる"});
         // An item without a name of its own is called by its text.
         QCOMPARE(names(itemsFirst), QStringList({"かける", "わる", "？"}));
+    }
+
+    // Last: it changes the application's font for whatever comes after. The
+    // form is built in the stand-in font; once the message loop runs, the
+    // desktop's font is back, so an error box reads in the user's font.
+    void runGivesTheDesktopFontBackForTheErrorBox()
+    {
+        const QFont standIn = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(standIn); });
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QVERIFY2(standIn.families() != desktop.families(), "the desktop font is the stand-in: nothing to tell apart");
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCOMPARE(Application->Run(), 0);
+        QCOMPARE(QApplication::font().families(), desktop.families());
+        QCOMPARE(QApplication::font().pointSizeF(), desktop.pointSizeF());
     }
 };
 
