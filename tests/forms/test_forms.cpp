@@ -269,7 +269,8 @@ private slots:
         });
         QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
-        const QByteArray path = QFile::encodeName(runtime.filePath(QStringLiteral("bus")));
+        const QString busPath = runtime.filePath(QStringLiteral("bus"));
+        const QByteArray path = QFile::encodeName(busPath);
         int listening = -1;
         const auto closeSocket = qScopeGuard([&] {
             if (listening >= 0)
@@ -284,7 +285,7 @@ private slots:
             std::copy(path.begin(), path.end(), where.sun_path);
             QCOMPARE(::bind(listening, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
         } else if (bus == u"file") {
-            QFile file(runtime.filePath(QStringLiteral("bus")));
+            QFile file(busPath);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         if (address.isEmpty())
