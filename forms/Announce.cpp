@@ -3,20 +3,60 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QWidget>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <uiautomation.h>
+#else
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QWidget>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+// UI Automation's notification event, which Narrator and NVDA speak: from
+// Windows 10 1709 on, and declared by no MinGW header yet, so looked up when
+// first needed (a system without it stays silent, as one without a screen
+// reader does).
+void RaiseUiaNotification(QWidget* form, const QString& text)
+{
+    using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
+    using Raise = HRESULT(WINAPI*)(IRawElementProviderSimple*, int kind, int processing, BSTR text, BSTR activity);
+    static const HMODULE core = ::LoadLibraryW(L"uiautomationcore.dll");
+    static const auto hostProvider =
+        core ? reinterpret_cast<HostProvider>(reinterpret_cast<void*>(::GetProcAddress(core, "UiaHostProviderFromHwnd")))
+             : nullptr;
+    static const auto raise =
+        core ? reinterpret_cast<Raise>(reinterpret_cast<void*>(::GetProcAddress(core, "UiaRaiseNotificationEvent")))
+             : nullptr;
+    if (!hostProvider || !raise)
+        return;
+    IRawElementProviderSimple* provider = nullptr;
+    if (FAILED(hostProvider(reinterpret_cast<HWND>(form->window()->winId()), &provider)) || !provider)
+        return;
+    constexpr int kActionCompleted = 2;   // NotificationKind_ActionCompleted
+    constexpr int kImportantMostRecent = 1; // NotificationProcessing_ImportantMostRecent
+    const BSTR display = ::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), UINT(text.size()));
+    const BSTR activity = ::SysAllocString(L"mixcalc.answer");
+    raise(provider, kActionCompleted, kImportantMostRecent, display, activity);
+    ::SysFreeString(display);
+    ::SysFreeString(activity);
+    provider->Release();
+}
+#else
 
 // Where Qt's AT-SPI bridge exports its objects, on its own connection to the
 // accessibility bus, which it opens under this name.
 const char* const kBusConnection = "a11y";
 const char* const kObjectPathPrefix = "/org/a11y/atspi/accessible/";
 const char* const kRootPath = "/org/a11y/atspi/accessible/root";
+#endif
 
 std::function<void(const QString&)>& AnnounceHook()
 {
@@ -39,6 +79,9 @@ void Announce(QWidget* form, const QString& text)
         AnnounceHook()(text);
     if (!QAccessible::isActive())
         return;
+#ifdef _WIN32
+    RaiseUiaNotification(form, text);
+#else
     QWidget* speaker = QApplication::focusWidget();
     if (!speaker || speaker->window() != form->window())
         speaker = form;
@@ -64,4 +107,5 @@ void Announce(QWidget* form, const QString& text)
     event << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(text))
           << QVariant::fromValue(application);
     bus.send(event);
+#endif
 }

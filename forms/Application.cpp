@@ -8,15 +8,19 @@
 #include "TerminateSignal.h"
 
 #include <QApplication>
-#include <QDBusConnection>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 
 #include <thread>
 
+#ifndef _WIN32
+#include <QDBusConnection>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -49,8 +53,19 @@ QFont& DesktopFont()
 
 // The forms are designed in "ＭＳ Ｐゴシック". VL PGothic stands in: its character
 // cell is as high as its pixel size, like the original's, so the layout holds.
+// On Windows the original is used where it is installed (a Japanese Windows);
+// elsewhere the stand-in comes with the program, in its fonts folder.
 void SubstituteFonts()
 {
+#ifdef _WIN32
+    if (QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック"))) {
+        DesktopFont() = QApplication::font();
+        return;
+    }
+    if (!QFontDatabase::hasFamily(QStringLiteral("VL PGothic")))
+        QFontDatabase::addApplicationFont(QDir(QCoreApplication::applicationDirPath())
+                                              .filePath(QStringLiteral("fonts/VL-PGothic-Regular.ttf")));
+#endif
     QStringList standIns{QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic")};
     // Only the first one installed is named. A font of several families makes Qt
     // sort every installed font for fallbacks, for each script, as it loads; a
@@ -85,15 +100,22 @@ void SubstituteFonts()
 // that fork happens while the form's thread waits.
 std::thread ConnectSessionBusEarly()
 {
+#ifdef _WIN32
+    return {};
+#else
     if (!OnLinuxDesktop() || !SessionBusAddressKnown())
         return {};
     return std::thread([] { QDBusConnection::sessionBus(); });
+#endif
 }
 
 } // namespace
 
 bool SessionBusAddressKnown()
 {
+#ifdef _WIN32
+    return false; // no session bus
+#else
     // Where libdbus looks before it falls back to autolaunch.
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address.isEmpty())
@@ -102,6 +124,7 @@ bool SessionBusAddressKnown()
     struct stat bus = {};
     return !runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0 &&
         S_ISSOCK(bus.st_mode) && bus.st_uid == ::getuid();
+#endif
 }
 
 QString TitleFromExecutable(const QString& path)

@@ -5,8 +5,16 @@
 
 #include <QApplication>
 
+#ifdef _WIN32
+// <windows.h> declares the system's MessageBeep, which would clash with this
+// file's: the one call needs only its own declaration.
+namespace win32 {
+extern "C" __declspec(dllimport) int __stdcall MessageBeep(unsigned uType);
+}
+#else
 #include <canberra.h>
 #include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -15,6 +23,8 @@ std::function<void(unsigned)>& BeepHook()
     static std::function<void(unsigned)> hook;
     return hook;
 }
+
+#ifndef _WIN32
 
 // libcanberra is opened on the first beep on Wayland, not linked: on X11, and
 // before the first answer, its library and the five it pulls in (Ogg Vorbis,
@@ -64,19 +74,26 @@ void PlayBell()
     static const Canberra canberra;
     silent = !canberra.context || canberra.play(canberra.context, 0, CA_PROP_EVENT_ID, "bell", nullptr) != CA_SUCCESS;
 }
+#endif
 
 } // namespace
 
 void MessageBeep(unsigned uType)
 {
-    // On Wayland QApplication::beep() does nothing (the protocol has no bell);
-    // desktops sound their "bell" event through libcanberra instead.
     if (BeepHook())
         BeepHook()(uType);
+#ifdef _WIN32
+    // The system's own: the sound the user chose for this type.
+    else
+        win32::MessageBeep(uType);
+#else
+    // On Wayland QApplication::beep() does nothing (the protocol has no bell);
+    // desktops sound their "bell" event through libcanberra instead.
     else if (OnWayland())
         PlayBell();
     else
         QApplication::beep();
+#endif
 }
 
 void SetMessageBeepHook(std::function<void(unsigned)> hook)

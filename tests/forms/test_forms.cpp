@@ -7,6 +7,7 @@
 #include "Events.h"
 #include "Exceptions.h"
 #include "FormTest.h"
+#include "ProcessStats.h"
 #include "TBitBtn.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -42,9 +43,11 @@
 #include <tuple>
 #include <utility>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 #include <stdexcept>
 
 // Throws what a handler can meet: one of ours, a library error, or anything else.
@@ -207,16 +210,6 @@ private:
     QHash<QObject*, int> paints_;
 };
 
-// The resident set of this process, in bytes.
-qint64 ResidentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
-
 class TestForms : public QObject {
     Q_OBJECT
 
@@ -240,6 +233,7 @@ private slots:
         QCOMPARE(TitleFromExecutable(path), title);
     }
 
+#ifndef _WIN32
     // Where the program may connect to the session bus on a thread of its own:
     // only where libdbus need not fork to start dbus-launch.
     void sessionBusAddressKnown_data()
@@ -298,6 +292,7 @@ private slots:
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QCOMPARE(SessionBusAddressKnown(), known);
     }
+#endif
 
     void applicationNameTowardTheDesktop()
     {
@@ -474,9 +469,9 @@ private slots:
         QCOMPARE(seen[1].text, QStringLiteral("second."));
         // With nothing left to report, nothing keeps polling: the program
         // idles (a spinning poll would take most of a core).
-        const std::clock_t before = std::clock();
+        const qint64 before = CpuMilliseconds();
         QTest::qWait(500);
-        const long cpuMs = long((std::clock() - before) * 1000 / CLOCKS_PER_SEC);
+        const qint64 cpuMs = CpuMilliseconds() - before;
         QVERIFY2(cpuMs < 50, qPrintable(QString::number(cpuMs)));
     }
 

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the Windows downloads from a built Windows tree:
+#   package.sh BUILD_DIR OUT_DIR
+# OUT_DIR/mixcalc-VERSION-windows-x64.zip, a folder that runs where it is
+# unpacked, and OUT_DIR/mixcalc-VERSION-windows-x64.msi, its installer.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1
+out=$2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ -n $version ]] || { echo "package.sh: no project version in $build" >&2; exit 1; }
+name=mixcalc-$version-windows-x64
+stage=$out/stage
+rm -rf "$stage" "$out/$name.zip" "$out/$name.msi"
+mkdir -p "$stage"
+cmake --install "$build" --prefix "$stage/$name" >/dev/null
+
+# Zip: one folder, as a user unpacks it. Fixed times and order, so the same
+# tree gives the same zip.
+find "$stage/$name" -exec touch -d '2026-01-01 00:00:00' {} +
+(cd "$stage" && find "$name" -print | LC_ALL=C sort | zip -q -X -9 -@ "$out/$name.zip")
+
+# Installer: the files as wixl-heat lists them, under the install folder.
+find "$stage/$name" -type f | LC_ALL=C sort |
+  wixl-heat --prefix "$stage/$name/" --var var.Source --directory-ref INSTALLDIR \
+    --component-group ProgramFiles --win64 >"$stage/Files.wxs"
+sed -e "s|@VERSION@|$version|g" -e "s|@MIXSUM_ICO@|$build/mixsum/mixsum.ico|g" \
+  "$here/mixcalc.wxs.in" >"$stage/mixcalc.wxs"
+wixl --arch x64 -D Source="$stage/$name" -D Win64=yes -o "$out/$name.msi" "$stage/mixcalc.wxs" "$stage/Files.wxs"
+rm -rf "$stage"
+echo "package.sh: $out/$name.zip, $out/$name.msi"
