@@ -8,7 +8,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <uiautomation.h>
+#include <oleauto.h>
+#include <unknwn.h>
 #else
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -21,13 +22,14 @@ namespace {
 
 #ifdef _WIN32
 // UI Automation's notification event, which Narrator and NVDA speak: from
-// Windows 10 1709 on, and declared by no MinGW header yet, so looked up when
-// first needed (a system without it stays silent, as one without a screen
-// reader does).
+// Windows 10 1709 on, and declared by no MinGW header yet (whose UI
+// Automation header does not compile as C++), so looked up when first needed
+// (a system without it stays silent, as one without a screen reader does).
+// The provider is used as the IUnknown it is.
 void RaiseUiaNotification(QWidget* form, const QString& text)
 {
-    using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
-    using Raise = HRESULT(WINAPI*)(IRawElementProviderSimple*, int kind, int processing, BSTR text, BSTR activity);
+    using HostProvider = HRESULT(WINAPI*)(HWND, IUnknown**);
+    using Raise = HRESULT(WINAPI*)(IUnknown*, int kind, int processing, BSTR text, BSTR activity);
     static const HMODULE core = ::LoadLibraryW(L"uiautomationcore.dll");
     static const auto hostProvider =
         core ? reinterpret_cast<HostProvider>(reinterpret_cast<void*>(::GetProcAddress(core, "UiaHostProviderFromHwnd")))
@@ -37,7 +39,7 @@ void RaiseUiaNotification(QWidget* form, const QString& text)
              : nullptr;
     if (!hostProvider || !raise)
         return;
-    IRawElementProviderSimple* provider = nullptr;
+    IUnknown* provider = nullptr;
     if (FAILED(hostProvider(reinterpret_cast<HWND>(form->window()->winId()), &provider)) || !provider)
         return;
     constexpr int kActionCompleted = 2;   // NotificationKind_ActionCompleted

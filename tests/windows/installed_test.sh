@@ -22,15 +22,22 @@ sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 drive_c=$WINEPREFIX/drive_c
 installed=$drive_c/Program\ Files/mixcalc
-menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/mixcalc
+# The Start menu folder: all users' on Windows for a per-machine install;
+# Wine's Windows Installer puts it in the installing user's menu instead.
+menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/mixcalc"
+  "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/mixcalc")
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 msiexec() {
   wine msiexec "$@" /qn /l*v "$(winepath -w "$work/msiexec.log")" >>"$work/wine.log" 2>&1 </dev/null
 }
-listed() { wine reg query "$uninstall_key" /s /f mixcalc /d </dev/null 2>/dev/null | grep -q 'DisplayName.*mixcalc'; }
+# Wine's reg knows no /f: the whole list, and its display names.
+listed() { wine reg query "$uninstall_key" /s </dev/null 2>/dev/null | tr -d '\r' | grep -Eq 'DisplayName +REG_SZ +mixcalc [0-9]'; }
 
 msiexec /i "$(winepath -w "$msi")" || { iconv -f UTF-16LE -t UTF-8 "$work/msiexec.log" | tail -n 30 >&2; fail "the installer failed"; }
+menu=''
+for folder in "${menus[@]}"; do [[ -d $folder ]] && menu=$folder; done
+[[ -n $menu ]] || fail "no Start menu folder mixcalc"
 for program in mixsum mixprod; do
   [[ -f $installed/$program.exe ]] || fail "$program.exe was not installed"
   [[ -f $menu/$program.lnk ]] || fail "no Start menu entry for $program"
@@ -67,72 +74,70 @@ go() {
 }
 # enter NAME TEXT: a box entered by Tab has its text selected: typing replaces it.
 enter() { go "$1"; xdotool type --delay 60 "$2"; }
-# copied NAME: the box's text, selected on entry and copied with Ctrl+C.
-copied() {
-  go "$1"
-  printf '%s' '(nothing copied)' | xclip -selection clipboard -loops 1 2>/dev/null &
-  xclip_pid=$!
-  poll 5 bash -c '[[ $(xclip -o -selection clipboard 2>/dev/null) == "(nothing copied)" ]]' || true
+# copy: what Ctrl+C puts on the clipboard, which Wine hands on to X's
+# CLIPBOARD: the first text there that differs from what the last copy got
+# (the texts each test copies in turn differ), or "(nothing copied)". (A
+# stand-in owner of the clipboard between copies would be simpler to tell
+# from, but Wine then imports it at the moment the next copy is made.)
+copy() {
   key ctrl+c
-  local text=''
+  local text='' last i
+  last=$(cat "$work/last-copy" 2>/dev/null) || true
   for ((i = 0; i < 100; i++)); do
     text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
-    [[ $text != '(nothing copied)' ]] && break
+    [[ -n $text && $text != "$last" ]] && break
     sleep 0.05
   done
+  [[ -n $text && $text != "$last" ]] || text='(nothing copied)'
+  printf '%s' "$text" >"$work/last-copy"
   printf '%s' "$text"
 }
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
-
-# drive PROGRAM CALCULATE "BOX=TEXT ..." "ANSWER=TEXT ..."
+# drive PROGRAM TITLE CALCULATE "BOX=TEXT ..." "ANSWER=TEXT ..."; TITLE is a
+# regular expression for the form's caption. The message box's caption is
+# the program's name.
 drive() {
-  local program=$1 calculate=$2 inputs=$3 answers=$4 pair
+  local program=$1 title=$2 calculate=$3 inputs=$4 answers=$5 pair
   mapfile -t stops < <(tab_order "$program")
   at=0
   wine "C:\\Program Files\\mixcalc\\$program.exe" >"$work/$program.log" 2>&1 </dev/null &
   app_pid=$!
-  poll 30 bash -c "(( \$(xdotool search --onlyvisible --name '^$program\$' 2>/dev/null | wc -l) == 1 ))" ||
+  poll 30 bash -c "(( \$(xdotool search --onlyvisible --name '$title' 2>/dev/null | wc -l) == 1 ))" ||
     fail "$program showed no window in 30 s"
   local window
-  window=$(xdotool search --onlyvisible --name "^$program\$" | head -n 1)
+  window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
   poll 10 bash -c "[[ \$(xdotool getwindowfocus 2>/dev/null) == $window ]]" || xdotool windowfocus "$window"
   sleep 0.5
 
   for pair in $inputs; do enter "${pair%%=*}" "${pair#*=}"; done
   go "$calculate"
   key space
-  for pair in $answers; do
-    local got
-    got=$(copied "${pair%%=*}")
-    [[ $got == "${pair#*=}" ]] || fail "$program: ${pair%%=*} holds '$got', not '${pair#*=}'"
-  done
+  sleep 0.5
+  # The window with its answer (also what a failure below leaves to look at).
   if [[ -n $shots ]]; then
     "$python" "$sources/tests/support/shot.py" grab "$shots/$program-wine.png" "$window" ||
       fail "no screenshot of $program"
   fi
+  for pair in $answers; do
+    local got
+    go "${pair%%=*}" # a box entered by Tab has its whole text selected
+    got=$(copy)
+    [[ $got == "${pair#*=}" ]] || fail "$program: ${pair%%=*} holds '$got', not '${pair#*=}'"
+  done
 
   # A box that holds no integer: the message box, with the program's name as
   # its caption, copies its caption and text with Ctrl+C; Enter closes it.
   enter edtIntF abc
   go "$calculate"
   key space
-  poll 10 bash -c "(( \$(xdotool search --onlyvisible --name '^$program\$' 2>/dev/null | wc -l) == 2 ))" ||
+  poll 10 bash -c "(( \$(xdotool search --onlyvisible --name '^$program\$' 2>/dev/null | wc -l) == 1 ))" ||
     fail "$program: no message box for abc"
   sleep 0.3
-  printf '%s' '(nothing copied)' | xclip -selection clipboard -loops 1 2>/dev/null &
-  xclip_pid=$!
-  sleep 0.2
-  key ctrl+c
-  local message=''
-  for ((i = 0; i < 100; i++)); do
-    message=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
-    [[ $message != '(nothing copied)' ]] && break
-    sleep 0.05
-  done
+  local message
+  message=$(copy)
   [[ $message == *"'abc' は整数ではありません."* && $message == *"$program"* ]] ||
     fail "$program: the message box copied '$message'"
   key Return
-  poll 10 bash -c "(( \$(xdotool search --onlyvisible --name '^$program\$' 2>/dev/null | wc -l) == 1 ))" ||
+  poll 10 bash -c "(( \$(xdotool search --onlyvisible --name '^$program\$' 2>/dev/null | wc -l) == 0 ))" ||
     fail "$program: the message box stayed open after Enter"
 
   # Alt+C closes the window, and the program ends with status 0.
@@ -146,13 +151,16 @@ drive() {
   echo "ok: $program"
 }
 
-drive mixsum Button1 "edtIntF=1 edtBunsiF=2 edtBunboF=3 edtIntB=0 edtBunsiB=1 edtBunboB=4" \
+drive mixsum '^QuorbelVantrelVer' Button1 "edtIntF=1 edtBunsiF=2 edtBunboF=3 edtIntB=0 edtBunsiB=1 edtBunboB=4" \
   "edtIntA=1 edtBunsiA=11 edtBunboA=12"
-drive mixprod Button1 "edtIntF=1 edtBunsiF=1 edtBunboF=2 edtIntB=2 edtBunsiB=1 edtBunboB=3" \
+drive mixprod '^Vantrel For ' Button1 "edtIntF=1 edtBunsiF=1 edtBunboF=2 edtIntB=2 edtBunsiB=1 edtBunboB=3" \
   "edtIntA=3 edtBunsiA=1 edtBunboA=2"
 
 msiexec /x "$(winepath -w "$msi")" || fail "the uninstall failed"
-[[ ! -e $installed ]] || fail "the uninstall left $(find "$installed" | head -n 5 | tr '\n' ' ')"
-[[ ! -e $menu ]] || fail "the uninstall left the Start menu folder"
+# Nothing of the program stays. (Wine's installer leaves the emptied program
+# folder itself, which Windows removes.)
+left=$(find "$installed" -mindepth 1 2>/dev/null | head -n 5 | tr '\n' ' ')
+[[ -z $left ]] || fail "the uninstall left $left"
+[[ ! -e $menu ]] || fail "the uninstall left the Start menu folder $menu"
 ! listed || fail "mixcalc is still in the list of installed programs"
 echo "ok: installed, used and removed"

@@ -6,7 +6,8 @@
 # tenth of a second rather than two.
 #   session.sh PREFIX COMMAND...
 set -euo pipefail
-prefix=$1
+mkdir -p "$1"
+prefix=$(cd "$1" && pwd) # Wine takes only an absolute path
 shift
 for tool in wine wineboot wineserver Xvfb; do
   command -v "$tool" >/dev/null || { echo "session.sh: $tool not found (packages: wine wine64 xvfb)" >&2; exit 1; }
@@ -36,15 +37,19 @@ export DISPLAY=":$(cat "$work/display")"
 
 # Wine's own processes (explorer.exe, services) outlive the command that
 # starts them and would hold its output pipes open: they write to a log.
-mkdir -p "$prefix"
 if [[ ! -f $prefix/.mixcalc-ready ]]; then
-  wineboot --init >"$prefix/wineboot.log" 2>&1
+  # It says it failed where only the 32-bit half is missing (wine32): the
+  # 64-bit prefix it made is what counts.
+  wineboot --init >"$prefix/wineboot.log" 2>&1 || true
+  wineserver -w # until the prefix's registry is written
+  [[ -f $prefix/system.reg ]] || { cat "$prefix/wineboot.log" >&2; echo "session.sh: no Wine prefix" >&2; exit 1; }
   # Qt's messages (a test's warnings) go to standard error, not to the
   # debugger's channel, where Wine drops them: set where Wine's programs
   # read their environment, as Wine passes on no QT_* variable.
   wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >>"$prefix/wineboot.log" 2>&1
   touch "$prefix/.mixcalc-ready"
 fi
+wineserver -w # one left by the set-up above would refuse a second
 wineserver -p >"$prefix/wineserver.log" 2>&1
 # The prefix's services (explorer.exe among them) are up before the first test.
 wine cmd /c exit >"$prefix/wineboot.log" 2>&1 </dev/null || true
