@@ -255,7 +255,10 @@ private slots:
         QCOMPARE(PlacementsOf(form.get()), Placements(FormFile().controls));
         // The credit fits its place.
         auto* credit = Control<QLabel>("Label2");
-        QVERIFY(credit->fontMetrics().horizontalAdvance(credit->text()) <= DesignOf("Label2").width());
+        const int advance = credit->fontMetrics().horizontalAdvance(credit->text());
+        QVERIFY2(advance <= DesignOf("Label2").width(),
+                 qPrintable(QStringLiteral("%1 px in %2 at %3 px").arg(advance).arg(QFontInfo(credit->font()).family())
+                                .arg(credit->font().pixelSize())));
     }
 
     void tabChainFollowsTheFormFile()
