@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Set-up time on a fresh Debian 12: a minimal root made with debootstrap, a
-# fresh clone of this repository's HEAD copied in, then one ./dev command timed
-# in a chroot, as root, as CI runs it.
+# fresh clone of this repository's HEAD where a newcomer would put it (in
+# root's home, which Debian makes 0700), then one ./dev command timed in a
+# chroot, as root.
 #   sudo bench/fresh-root.sh [DEV ARGUMENTS...]     (default: test)
 # Needs root, debootstrap and a Debian mirror (MIRROR, default deb.debian.org).
 # KEEP=1 leaves the root in place; ROOT_TARBALL=FILE makes the minimal root
 # once and unpacks it on later runs (that step is not part of the timing).
+# CLONE=PATH clones to another place in the root (default /root/project), a
+# path with a space in it, say.
 set -euo pipefail
 [[ $(id -u) == 0 ]] || { echo "fresh-root: run as root" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "fresh-root: needs debootstrap" >&2; exit 2; }
@@ -14,6 +17,8 @@ repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 args=("$@")
 ((${#args[@]})) || args=(test)
 mirror=${MIRROR:-http://deb.debian.org/debian}
+clone=${CLONE:-/root/project}
+[[ $clone == /* ]] || { echo "fresh-root: CLONE must be an absolute path" >&2; exit 2; }
 
 root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
 mounted=()
@@ -42,7 +47,9 @@ for m in proc sys dev dev/pts dev/shm; do
   mount --bind "/$m" "$root/$m"
   mounted+=("$root/$m")
 done
-git clone -q --no-hardlinks "$repo" "$root/src"
+mkdir -p "$(dirname "$root$clone")"
+git clone -q --no-hardlinks "$repo" "$root$clone"
+echo "fresh-root: cloned into $clone ($(stat -c %A "$root$(dirname "$clone")") $(dirname "$clone"))"
 
 echo "fresh-root: ./dev ${args[*]} from $(git -C "$repo" rev-parse --short HEAD), $(nproc) cores," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -50,10 +57,10 @@ start=$SECONDS
 status=0
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  bash -c 'cd /src && ./dev "$@"' dev "${args[@]}" || status=$?
+  bash -c 'cd "$1" && shift && ./dev "$@"' dev "$clone" "${args[@]}" || status=$?
 elapsed=$((SECONDS - start))
 echo "fresh-root: ./dev ${args[*]} exited $status after $((elapsed / 60)) min $((elapsed % 60)) s," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)," \
   "$(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages," \
-  "$(du -smx --exclude=src "$root" | cut -f1) MB in the root"
+  "$(du -smx --exclude="$(basename "$clone")" "$root" | cut -f1) MB in the root"
 exit "$status"
