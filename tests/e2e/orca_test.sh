@@ -91,6 +91,11 @@ start_app "$exe"
 find_window "$regex"
 main=$win
 wait_focus "$main"
+# The box's name and "selected", without its "0": Orca 43 says the same of a
+# stock QLineEdit focused and selected before its window is shown. It speaks
+# a line only where the text's attribute runs cover it, and Qt 6.4's bridge
+# reports the run at offset 0 as empty (0-0); on a later Tab the value comes
+# from the selection that entering the box makes.
 wait_said 0 "$first" "window opened"
 
 type_fields "${values[@]}"
