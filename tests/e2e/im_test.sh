@@ -13,12 +13,14 @@ script="$here/$(basename "$0")"
 stack=$1 case_name=$2 exe=$(realpath "$3") probe=$(realpath "$4")
 
 # marked VAR VALUE: the processes whose environment holds VAR=VALUE, which
-# every process started under it inherits, daemons included.
+# every process started under it inherits, daemons included. One grep over
+# all of them: one per process took 30 s on a busy machine, which the stop
+# and the end's check then spent several times over.
 marked() {
   local f pid
-  for f in /proc/[0-9]*/environ; do
+  for f in $(grep -lszx -- "$1=$2" /proc/[0-9]*/environ); do
     pid=${f#/proc/}; pid=${pid%/environ}
-    grep -qszx -- "$1=$2" "$f" && [[ $(ps -o stat= -p "$pid") == [^Z]* ]] && echo "$pid"
+    [[ $(ps -o stat= -p "$pid" 2>/dev/null) == [^Z]* ]] && echo "$pid"
   done
   return 0
 }
