@@ -51,7 +51,7 @@ for m in proc sys dev dev/pts dev/shm; do
 done
 mkdir -p "$(dirname "$root$clone")"
 git clone -q --no-hardlinks "$repo" "$root$clone"
-echo "fresh-root: cloned into $clone ($(stat -c %A "$root$(dirname "$clone")") $(dirname "$clone"))"
+echo "fresh-root: cloned into $clone (root's home: $(stat -c %A "$root/root"))"
 
 # in_root COMMAND...: runs a ./dev command in the clone, in the chroot, as root,
 # with a clean environment.
