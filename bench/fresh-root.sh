@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Set-up time on a fresh Debian 12: a minimal root made with debootstrap, a
-# fresh clone of this repository's HEAD copied in, then one ./dev command timed
-# in a chroot, as root, as CI runs it.
+# fresh clone of this repository's HEAD where a newcomer would put it (in
+# root's home, which Debian makes 0700), then one ./dev command timed in a
+# chroot, as root.
 #   sudo bench/fresh-root.sh [DEV ARGUMENTS...]     (default: test)
 # Needs root, debootstrap and a Debian mirror (MIRROR, default deb.debian.org).
 # KEEP=1 leaves the root in place; ROOT_TARBALL=FILE makes the minimal root
 # once and unpacks it on later runs (that step is not part of the timing).
+# CLONE=PATH clones to another place in the root (default /root/project), a
+# path with a space in it, say. After ./dev test it times ./dev check after a
+# one-line change in forms/; on two cores (taskset -c 0,1) both times are held
+# to their guards, below.
 set -euo pipefail
 [[ $(id -u) == 0 ]] || { echo "fresh-root: run as root" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "fresh-root: needs debootstrap" >&2; exit 2; }
@@ -14,6 +19,8 @@ repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 args=("$@")
 ((${#args[@]})) || args=(test)
 mirror=${MIRROR:-http://deb.debian.org/debian}
+clone=${CLONE:-/root/project}
+[[ $clone == /* ]] || { echo "fresh-root: CLONE must be an absolute path" >&2; exit 2; }
 
 root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
 mounted=()
@@ -42,18 +49,55 @@ for m in proc sys dev dev/pts dev/shm; do
   mount --bind "/$m" "$root/$m"
   mounted+=("$root/$m")
 done
-git clone -q --no-hardlinks "$repo" "$root/src"
+mkdir -p "$(dirname "$root$clone")"
+git clone -q --no-hardlinks "$repo" "$root$clone"
+echo "fresh-root: cloned into $clone (root's home: $(stat -c %A "$root/root"))"
+
+# in_root COMMAND...: runs a ./dev command in the clone, in the chroot, as root,
+# with a clean environment.
+in_root() {
+  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c 'cd "$1" && shift && ./dev "$@"' dev "$clone" "$@"
+}
+minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
+
+# The guards (README, docs/PERFORMANCE.md), for a fresh root's ./dev test on
+# two cores at rest: the run itself within 7 min 30 s, then ./dev check within
+# a minute after a one-line change in forms/. On other core counts, or with
+# GUARD=0, the times are only reported. A run over a guard exits 3.
+guarded=0
+[[ ${args[*]} == test && $(nproc) == 2 && ${GUARD:-1} != 0 ]] && guarded=1
 
 echo "fresh-root: ./dev ${args[*]} from $(git -C "$repo" rev-parse --short HEAD), $(nproc) cores," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$SECONDS
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  bash -c 'cd /src && ./dev "$@"' dev "${args[@]}" || status=$?
+in_root "${args[@]}" || status=$?
 elapsed=$((SECONDS - start))
-echo "fresh-root: ./dev ${args[*]} exited $status after $((elapsed / 60)) min $((elapsed % 60)) s," \
+echo "fresh-root: ./dev ${args[*]} exited $status after $(minutes "$elapsed")," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)," \
   "$(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages," \
-  "$(du -smx --exclude=src "$root" | cut -f1) MB in the root"
-exit "$status"
+  "$(du -smx --exclude="$(basename "$clone")" "$root" | cut -f1) MB in the root"
+((status == 0)) || exit "$status"
+[[ ${args[*]} == test ]] || exit 0
+
+over=()
+((elapsed <= 450)) || over+=("./dev test took $(minutes "$elapsed"), more than 7 min 30 s")
+# What a developer's next step costs: a one-line change in forms/, then the
+# unit and widget tests.
+echo "// a one-line change" >>"$root$clone/forms/TForm.cpp"
+start=$SECONDS
+in_root check >"$root.check.log" 2>&1 || { cat "$root.check.log" >&2; rm -f "$root.check.log"; exit 1; }
+rm -f "$root.check.log"
+check=$((SECONDS - start))
+echo "fresh-root: ./dev check after a one-line change in forms/: $(minutes "$check")," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+((check <= 60)) || over+=("./dev check took $(minutes "$check"), more than a minute")
+if ((${#over[@]})); then
+  if ((guarded)); then
+    printf 'fresh-root: over the guard: %s\n' "${over[@]}" >&2
+    exit 3
+  fi
+  printf 'fresh-root: (over the two-core guard, on %s cores: %s)\n' "$(nproc)" "${over[*]}"
+fi

@@ -120,7 +120,11 @@ QPixmap PaintCloseGlyph(const GlyphColours& colours, qreal dpr)
 
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent)
 {
-    UpdateGlyphs();
+    // The glyphs are made at the first paint: making them measures the caption
+    // and draws the style's face aside, which would load the caption's
+    // full-width glyphs and the style's drawing code before the window is
+    // mapped (docs/PERFORMANCE.md), and the form resizes the button several
+    // times before then.
 }
 
 QPalette::ColorGroup TBitBtn::GlyphGroup() const
@@ -166,7 +170,7 @@ QList<QColor> TBitBtn::FaceColours(QPalette::ColorGroup group, qreal dpr) const
     return {button, lightest, darkest};
 }
 
-void TBitBtn::UpdateGlyphs()
+void TBitBtn::UpdateGlyphs() const
 {
     const qreal dpr = devicePixelRatioF();
     const QPalette::ColorGroup group = GlyphGroup();
@@ -180,11 +184,9 @@ void TBitBtn::UpdateGlyphs()
 void TBitBtn::changeEvent(QEvent* event)
 {
     // A new palette, or a style with a palette and a face of its own: the
-    // glyphs are made anew, and QPushButton repaints.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    // glyphs are made anew at the next paint, which QPushButton asks for.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         glyph_ = QPixmap();
-        UpdateGlyphs();
-    }
     TButton::changeEvent(event);
 }
 
@@ -192,7 +194,6 @@ void TBitBtn::resizeEvent(QResizeEvent* event)
 {
     // The face's shading under the glyph depends on the button's height.
     glyph_ = QPixmap();
-    UpdateGlyphs();
     TButton::resizeEvent(event);
 }
 

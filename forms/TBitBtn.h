@@ -20,8 +20,17 @@ public:
     // At the device-pixel ratio of the screen the button is on; 18 x 18 logical
     // pixels; in the colours of the button's palette (the enabled glyph from
     // its active or inactive group, the disabled one from the disabled group).
-    const QPixmap& Glyph() const { return glyph_; }
-    const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
+    // Made when first painted or asked for, not before.
+    const QPixmap& Glyph() const
+    {
+        UpdateGlyphs();
+        return glyph_;
+    }
+    const QPixmap& DisabledGlyph() const
+    {
+        UpdateGlyphs();
+        return disabledGlyph_;
+    }
 
     static constexpr int GlyphSize = 18;
     static constexpr int GlyphSpacing = 4;
@@ -42,12 +51,13 @@ private:
     void CloseForm();
     QPalette::ColorGroup GlyphGroup() const;
     QList<QColor> FaceColours(QPalette::ColorGroup group, qreal dpr) const;
-    void UpdateGlyphs();
+    void UpdateGlyphs() const;
 
     QString kind_ = QStringLiteral("bkCustom");
-    QPixmap glyph_;
-    QPixmap disabledGlyph_;
+    // Made on demand by UpdateGlyphs; a null glyph_ is to be made anew.
+    mutable QPixmap glyph_;
+    mutable QPixmap disabledGlyph_;
     // The colour group the enabled glyph was made for.
-    QPalette::ColorGroup glyphGroup_ = QPalette::Active;
+    mutable QPalette::ColorGroup glyphGroup_ = QPalette::Active;
     QMetaObject::Connection closing_;
 };

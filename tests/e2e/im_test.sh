@@ -13,40 +13,61 @@ script="$here/$(basename "$0")"
 stack=$1 case_name=$2 exe=$(realpath "$3") probe=$(realpath "$4")
 
 # marked VAR VALUE: the processes whose environment holds VAR=VALUE, which
-# every process started under it inherits, daemons included.
+# every process started under it inherits, daemons included. One grep over
+# all of them: one per process took 30 s on a busy machine, which the stop
+# and the end's check then spent several times over.
 marked() {
   local f pid
-  for f in /proc/[0-9]*/environ; do
+  for f in $(grep -lszx -- "$1=$2" /proc/[0-9]*/environ); do
     pid=${f#/proc/}; pid=${pid%/environ}
-    grep -qszx -- "$1=$2" "$f" && [[ $(ps -o stat= -p "$pid") == [^Z]* ]] && echo "$pid"
+    [[ $(ps -o stat= -p "$pid" 2>/dev/null) == [^Z]* ]] && echo "$pid"
   done
   return 0
 }
 
 # The outer layer: a home, configuration and runtime folder of the test's own,
 # and, as root, an unprivileged user, since mozc_server will not run as root
-# (and fcitx5's mozc then waits for it for ever). Whatever the test started
-# carries a marker in its environment, by which the end checks that nothing is
-# left running.
+# (and fcitx5's mozc then waits for it for ever). That user may not be able to
+# read the tree at all (a clone in root's home, which is 0700): the inner layer
+# runs from copies in the test's own folder (the end-to-end scripts and their
+# helpers, the forms they read, the program and the probe); the caller's
+# folders are never opened up. Whatever the test started carries a marker in its
+# environment, by which the end checks that nothing is left running.
 if [[ -z ${IM_TEST_MARK:-} ]]; then
   command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session not found (package dbus-bin)" >&2; exit 1; }
   command -v dbus-daemon >/dev/null || { echo "FAIL: dbus-daemon not found (package dbus-daemon)" >&2; exit 1; }
   home=$(mktemp -d)
   trap 'rm -rf "$home"' EXIT
-  run=()
+  run=() inner_script=$script inner_exe=$exe inner_probe=$probe
   if ((EUID == 0)); then
     command -v setpriv >/dev/null || { echo "FAIL: setpriv not found (package util-linux)" >&2; exit 1; }
-    chown 65534:65534 "$home"
     run=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    # A TMPDIR that user cannot pass through: the system's own.
+    if ! "${run[@]}" test -x "$home"/.. 2>/dev/null; then
+      rm -rf "$home"
+      home=$(mktemp -d -p /tmp)
+    fi
+    sources=$(cd "$here/../.." && pwd)
+    tree=$home/tree
+    mkdir -p "$tree/tests" "$tree/mixsum" "$tree/mixprod"
+    cp -r "$sources/tests/e2e" "$sources/tests/support" "$tree/tests/"
+    cp "$sources/mixsum/Fmain.ui" "$tree/mixsum/"
+    cp "$sources/mixprod/Fmain.ui" "$tree/mixprod/"
+    install -D -m 755 "$exe" "$tree/bin/$(basename "$exe")"
+    install -D -m 755 "$probe" "$tree/bin/$(basename "$probe")"
+    chown -R 65534:65534 "$home"
+    inner_script=$tree/tests/e2e/im_test.sh
+    inner_exe=$tree/bin/$(basename "$exe") inner_probe=$tree/bin/$(basename "$probe")
   fi
   rc=0
   # The usual folders under that home: Qt's ibus module looks for the daemon's
   # address under ~/.config whatever XDG_CONFIG_HOME says. No input method of
-  # the caller's desktop is reached.
-  env -u IBUS_ADDRESS IM_TEST_MARK="$home" HOME="$home" \
+  # the caller's desktop is reached. It starts in that home, as the caller's
+  # working folder may be closed to it.
+  (cd "$home" && env -u IBUS_ADDRESS IM_TEST_MARK="$home" HOME="$home" \
     XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" TMPDIR="$home" \
-    "${run[@]}" dbus-run-session -- bash "$script" "$@" || rc=$?
+    "${run[@]}" dbus-run-session -- bash "$inner_script" "$stack" "$case_name" "$inner_exe" "$inner_probe") || rc=$?
   left=$(marked IM_TEST_MARK "$home")
   if [[ -n $left ]]; then
     ps -o pid,args -p "${left//$'\n'/,}" >&2 || true

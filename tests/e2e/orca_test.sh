@@ -57,7 +57,8 @@ orca_pid=$!
 # -9 if need be, is no job report.
 disown "$orca_pid"
 
-orca_log() { grep -a 'SPEECH OUTPUT' "$log" | sed 's/^/  | /' >&2; sed 's/^/  | /' "$work/orca.out" >&2; }
+# Shows what Orca said; it never fails, so that the failure after it is told.
+orca_log() { { grep -a 'SPEECH OUTPUT' "$log" | sed 's/^/  | /' >&2; sed 's/^/  | /' "$work/orca.out" >&2; } || true; }
 # said_since LINE TEXT: how often Orca said exactly TEXT after log line LINE.
 said_since() { tail -n "+$(($1 + 1))" "$log" 2>/dev/null | grep -acF "SPEECH OUTPUT: '$2'" || true; }
 _said() { running "$orca_pid" || { orca_log; fail "Orca died"; }; (($(said_since "$1" "$2") > 0)); }
@@ -91,6 +92,11 @@ start_app "$exe"
 find_window "$regex"
 main=$win
 wait_focus "$main"
+# The box's name and "selected", without its "0": Orca 43 says the same of a
+# stock QLineEdit focused and selected before its window is shown. It speaks
+# a line only where the text's attribute runs cover it, and Qt 6.4's bridge
+# reports the run at offset 0 as empty (0-0); on a later Tab the value comes
+# from the selection that entering the box makes.
 wait_said 0 "$first" "window opened"
 
 type_fields "${values[@]}"
