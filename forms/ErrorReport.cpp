@@ -5,6 +5,7 @@
 #include "ErrorText.h"
 #include "Exceptions.h"
 #include "Platform.h"
+#include "SoonOnce.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,7 +74,7 @@ public:
     {
         waiting_.push_back({std::move(message), owner, owner != nullptr});
         if (!showing_ && !held_.isActive())
-            NextSoon();
+            nextSoon_();
     }
 
 protected:
@@ -82,7 +83,7 @@ protected:
         // Looked at once the release has been handled: the button it lets go
         // of is up then, its click over.
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
-            NextSoon();
+            nextSoon_();
         return QObject::eventFilter(watched, event);
     }
 
@@ -96,18 +97,6 @@ private:
     // A press lasts a few hundred milliseconds; one held longer does not keep
     // the report back for ever.
     static constexpr int HeldMs = 2000;
-
-    // Once control is back in the event loop.
-    void NextSoon()
-    {
-        if (lookPending_)
-            return;
-        lookPending_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            lookPending_ = false;
-            Next();
-        }, Qt::QueuedConnection);
-    }
 
     static bool PressUnderWay(const QWidget* owner)
     {
@@ -149,14 +138,14 @@ private:
         const Report shown = std::move(waiting_.front());
         waiting_.pop_front();
         if (shown.hadOwner && !shown.owner) {
-            NextSoon();
+            nextSoon_();
             return;
         }
         showing_ = true; // the box runs an event loop of its own
         Show(shown.message, shown.owner);
         showing_ = false;
         if (!waiting_.empty())
-            NextSoon();
+            nextSoon_();
     }
 
     void StopWaiting()
@@ -167,7 +156,8 @@ private:
 
     std::deque<Report> waiting_;
     QTimer held_;
-    bool lookPending_ = false;
+    // Once control is back in the event loop.
+    SoonOnce nextSoon_{this, [this] { Next(); }};
     bool showing_ = false;
 };
 

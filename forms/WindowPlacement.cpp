@@ -58,18 +58,6 @@ bool WindowPlacement::Plausible(const QMargins& frame) const
     return true;
 }
 
-void WindowPlacement::LookSoon()
-{
-    // The moves and resizes of one pass of the event loop bring one look.
-    if (lookPending_)
-        return;
-    lookPending_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        lookPending_ = false;
-        Place();
-    }, Qt::QueuedConnection);
-}
-
 void WindowPlacement::Place()
 {
     if (phase_ == Phase::Idle || phase_ == Phase::Done)
@@ -170,7 +158,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowActivate:
         // Framing the window moves it; each move is a chance to see the frame.
         if (watched == &window_)
-            LookSoon();
+            lookSoon_();
         break;
     case QEvent::Expose:
         // Mapped: a window without a frame a frame wait later is placed for

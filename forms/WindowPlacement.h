@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "SoonOnce.h"
+
 #include <QMargins>
 #include <QObject>
 #include <QSize>
@@ -73,7 +75,6 @@ private:
         Done,     // the window manager's and the user's
     };
 
-    void LookSoon();
     void Place();
     void WaitOver();
     bool Plausible(const QMargins& frame) const;
@@ -87,8 +88,9 @@ private:
     Phase phase_ = Phase::Idle;
     bool centre_ = false;
     bool mapped_ = false;
-    bool lookPending_ = false;
     int attempts_ = 0;
+    // The moves and resizes of one pass of the event loop bring one look.
+    SoonOnce lookSoon_{this, [this] { Place(); }};
     // While Placing without a frame: the frame wait. While Settling: the
     // settle wait. Otherwise idle.
     QTimer wait_;
