@@ -65,10 +65,10 @@ void WindowPlacement::Place()
     const QMargins frame = Frame();
     if (phase_ == Phase::Unframed) {
         // What moved or sized an unframed window is kept; a frame that turns
-        // up after the wait is a window manager that was slow to frame it.
+        // up after the wait is a window manager that was slow to frame it,
+        // and this look places the window for it.
         if (frame.isNull() || !Plausible(frame))
             return;
-        phase_ = Phase::Placing;
     }
     if (++attempts_ > MaxAttempts) {
         Finish();
@@ -117,7 +117,6 @@ void WindowPlacement::WaitOver()
     case Phase::Settling:
         // A late configure from the window manager can still undo a move: one
         // more look, and the window is left alone only if it is still in place.
-        phase_ = Phase::Placing;
         Place();
         if (phase_ == Phase::Settling)
             Finish();

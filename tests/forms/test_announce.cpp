@@ -28,6 +28,7 @@ namespace {
 // What was said, and the path of the accessible object it was said from.
 struct Heard {
     QString property;
+    int detail1, detail2;
     QString text;
     QString path;
 };
@@ -60,8 +61,8 @@ private slots:
     void Signal(const QDBusMessage& message)
     {
         const QList<QVariant> args = message.arguments();
-        heard.push_back({args.value(0).toString(), args.value(3).value<QDBusVariant>().variant().toString(),
-                         message.path()});
+        heard.push_back({args.value(0).toString(), args.value(1).toInt(), args.value(2).toInt(),
+                         args.value(3).value<QDBusVariant>().variant().toString(), message.path()});
     }
 
 private:
@@ -134,6 +135,8 @@ private slots:
         QTRY_COMPARE(int(listener.heard.size()), 1);
         const Heard& heard = listener.heard[0];
         QCOMPARE(heard.property, QStringLiteral("accessible-description"));
+        QCOMPARE(heard.detail1, 0);
+        QCOMPARE(heard.detail2, 0);
         QCOMPARE(heard.text, QStringLiteral("1/2"));
         const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(box));
         QCOMPARE(heard.path, QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(id));

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWindow>
 
 #include <ctime>
 #include <memory>
@@ -249,6 +250,48 @@ private slots:
         CHECK_ERROR_BOX(seen, "x.");
         QTRY_COMPARE(QApplication::activeWindow(), &form);
         QCOMPARE(QApplication::focusWidget(), form.Box);
+    }
+
+    // A press on a box, not a button, is waited for too: the mouse is down
+    // until the release comes.
+    void aPressOnABoxIsWaitedForAsOnAButton()
+    {
+        Fixture form;
+        auto* second = new TEdit(&form);
+        second->setGeometry(400, 150, 60, 23);
+        ConnectEvent(form.Box, &TEdit::Exit, &form, &Fixture::BoxExit);
+        QVERIFY(ShowActive(&form));
+        form.Box->setFocus(Qt::TabFocusReason);
+        QWindow* window = form.windowHandle();
+        const QPoint onSecond = second->mapTo(&form, second->rect().center());
+        bool held = false;
+        bool openedWhileHeld = false;
+        const auto seen = WithModalBoxes(
+            [&] {
+                held = true;
+                QTest::mousePress(window, Qt::LeftButton, {}, onSecond);
+                QTest::qWait(200);
+                held = false;
+                QTest::mouseRelease(window, Qt::LeftButton, {}, onSecond);
+                QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+                QTest::qWait(100);
+            },
+            [&](QMessageBox*) { openedWhileHeld = held; });
+        CHECK_ERROR_BOX(seen, "exit failed.");
+        QVERIFY(!openedWhileHeld);
+    }
+
+    // A report of no form's, while no window is active, still has an owner
+    // to come back to: a window of the program that is open.
+    void aReportOfNoFormsBelongsToAnOpenWindow()
+    {
+        Fixture form;
+        QVERIFY(ShowActive(&form));
+        QApplication::setActiveWindow(nullptr);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        const auto seen = WithModalBoxes([&] { ReportError(EConvertError("x")); });
+        CHECK_ERROR_BOX(seen, "x.");
+        QCOMPARE(seen[0].owner, &form);
     }
 };
 

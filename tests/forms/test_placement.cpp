@@ -179,6 +179,7 @@ private slots:
         const int third = std::min(outer.width(), outer.height()) / 3;
         QTest::newRow("a thin frame") << true << none << std::vector<Report>{{{1, 1, 1, 1}, true}};
         QTest::newRow("a title bar and uneven borders") << true << none << std::vector<Report>{{{7, 30, 3, 11}, true}};
+        QTest::newRow("a title bar and no borders") << true << none << std::vector<Report>{{{0, 24, 0, 0}, true}};
         QTest::newRow("a frame a third of the window deep")
             << true << none << std::vector<Report>{{{third, third, third, third}, true}};
         QTest::newRow("not centred: where the window manager put it")
@@ -327,6 +328,27 @@ private slots:
             QVERIFY2(sinceShown.elapsed() >= Waits.frameMs * 95 / 100,
                      qPrintable(QString::number(sinceShown.elapsed())));
         CHECK_LEFT_TO_THE_USER(form);
+    }
+
+    // The frame wait runs from the map: moves that come meanwhile are undone,
+    // but they do not put off the end of the wait.
+    void movesDoNotExtendTheFrameWait()
+    {
+        Form form(true);
+        StandInWm wm(form);
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        QVERIFY(Show(form));
+        // A window manager that draws no frames and keeps moving the window,
+        // well past the wait.
+        QPoint last;
+        for (int i = 0; sinceShown.elapsed() < 3 * Waits.frameMs; ++i) {
+            last = WmSpot(i % 10);
+            form.move(last);
+            QTest::qWait(20);
+        }
+        QTest::qWait(LookMs);
+        QCOMPARE(form.pos(), last);
     }
 
     void userGeometryIsKept_data()

@@ -92,6 +92,14 @@ private slots:
             }
         }
         QVERIFY(text);
+        // The break spans the caption and a pixel on its right: the frame's
+        // lines stop short of the text on both sides.
+        const int inset = group.fontMetrics().height() / 2;
+        const int captionWidth = group.fontMetrics().size(Qt::TextShowMnemonic, group.title()).width();
+        for (int x = inset; x <= inset + captionWidth + 1; ++x)
+            for (const int y : {top, top + 1})
+                QVERIFY2(At({x, y}) != dark && At({x, y}) != light,
+                         qPrintable(QStringLiteral("frame line under the caption at %1,%2").arg(x).arg(y)));
     }
 
     void radioGroupIndexOutsideItsItemsChoosesNone()
