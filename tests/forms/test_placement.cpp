@@ -340,14 +340,16 @@ private slots:
         sinceShown.start();
         QVERIFY(Show(form));
         // A window manager that draws no frames and keeps moving the window,
-        // well past the wait.
+        // well past the wait (not so often that the looks reach their cap).
         QPoint last;
         for (int i = 0; sinceShown.elapsed() < 3 * Waits.frameMs; ++i) {
             last = WmSpot(i % 10);
             form.move(last);
-            QTest::qWait(20);
+            QTest::qWait(50);
         }
-        QTest::qWait(LookMs);
+        // Past a whole wait from the last move: an extended wait would be
+        // over by now and have put the window back.
+        QTest::qWait(Waits.frameMs + LookMs);
         QCOMPARE(form.pos(), last);
     }
 
