@@ -148,8 +148,8 @@ private slots:
         QCOMPARE(int(seen.size()), 2);
         QCOMPARE(seen[0].text, QStringLiteral("first."));
         QCOMPARE(seen[1].text, QStringLiteral("second."));
-        // With nothing left to report, nothing keeps polling: the program
-        // idles (a spinning poll would take most of a core).
+        // With nothing left to report, nothing keeps running: the program
+        // idles (a spinning wait would take most of a core).
         const std::clock_t before = std::clock();
         QTest::qWait(500);
         const long cpuMs = long((std::clock() - before) * 1000 / CLOCKS_PER_SEC);
