@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorReport.h"
 
-#include "Application.h"
 #include "ErrorBox.h"
 #include "ErrorText.h"
 #include "Exceptions.h"
 #include "Platform.h"
+#include "SoonOnce.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,18 +23,28 @@ std::string MessageOf(const std::exception& error)
     return own ? own->Message() : std::string(error.what());
 }
 
+// The window a report without a form of its own belongs to: the active one,
+// else a window of the program that is open (the main form, in a program of
+// one form).
+QWidget* FallbackOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window)
+            return w;
+    return nullptr;
+}
+
 void Show(const std::string& message, QWidget* owner)
 {
-    if (!Application)
-        return;
     // The box always has an owner to come back to: in a burst of presses no
     // window may be active at the moment it opens.
-    QPointer<QWidget> form = owner ? owner->window() : QApplication::activeWindow();
-    if (!form)
-        form = Application->MainForm();
+    QPointer<QWidget> form = owner ? owner->window() : FallbackOwner();
     QPointer<QWidget> focus = form ? form->focusWidget() : nullptr;
     {
-        TErrorBox box(form, Application->Title(), QString::fromStdString(ErrorReportText(message)));
+        // The application's name is its title (the application object sets it).
+        TErrorBox box(form, QCoreApplication::applicationName(), QString::fromStdString(ErrorReportText(message)));
         box.exec();
     }
     // The box is modal to the whole program; afterwards the form gets the
@@ -48,20 +58,33 @@ void Show(const std::string& message, QWidget* owner)
 }
 
 // Reports deferred until the press under way is over, shown in the order they
-// came, polled by one timer.
+// came. While the first waits for a release it hears every release of the
+// program; a release that never comes to it (a press held for long, or let go
+// outside the program) is waited for HeldMs at most.
 class Deferred : public QObject {
 public:
     explicit Deferred(QObject* parent) : QObject(parent)
     {
-        timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, &Deferred::Poll);
+        held_.setSingleShot(true);
+        held_.setInterval(HeldMs);
+        connect(&held_, &QTimer::timeout, this, [this] { ShowFirst(); });
     }
 
     void Add(std::string message, QWidget* owner)
     {
         waiting_.push_back({std::move(message), owner, owner != nullptr});
-        if (!timer_.isActive() && !showing_)
-            Next(0);
+        if (!showing_ && !held_.isActive())
+            nextSoon_();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Looked at once the release has been handled: the button it lets go
+        // of is up then, its click over.
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
+            nextSoon_();
+        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -71,48 +94,70 @@ private:
         bool hadOwner;
     };
 
-    // A press lasts a few hundred milliseconds; one held longer (2 s) does not
-    // keep the report back for ever.
-    static constexpr int PollMs = 10;
-    static constexpr int MaxPolls = 200;
+    // A press lasts a few hundred milliseconds; one held longer does not keep
+    // the report back for ever.
+    static constexpr int HeldMs = 2000;
 
-    void Next(int delayMs)
+    static bool PressUnderWay(const QWidget* owner)
     {
-        polls_ = 0;
-        timer_.start(delayMs);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return true;
+        if (owner)
+            for (const QAbstractButton* b : owner->findChildren<QAbstractButton*>())
+                if (b->isDown())
+                    return true;
+        return false;
     }
 
-    void Poll()
+    void Next()
     {
+        if (showing_)
+            return;
+        // A report whose form is gone goes with it.
+        while (!waiting_.empty() && waiting_.front().hadOwner && !waiting_.front().owner)
+            waiting_.pop_front();
+        if (waiting_.empty()) {
+            StopWaiting();
+            return;
+        }
+        if (PressUnderWay(waiting_.front().owner)) {
+            if (!held_.isActive()) {
+                qApp->installEventFilter(this);
+                held_.start();
+            }
+            return;
+        }
+        ShowFirst();
+    }
+
+    void ShowFirst()
+    {
+        StopWaiting();
         if (waiting_.empty())
             return;
-        Report& report = waiting_.front();
-        if (report.hadOwner && !report.owner) {
-            waiting_.pop_front(); // the form is gone, and its error with it
-            Next(0);
-            return;
-        }
-        bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
-        if (report.owner)
-            for (const QAbstractButton* b : report.owner->findChildren<QAbstractButton*>())
-                pressed = pressed || b->isDown();
-        if (pressed && polls_ < MaxPolls) {
-            ++polls_;
-            timer_.start(PollMs);
-            return;
-        }
-        const Report shown = std::move(report);
+        const Report shown = std::move(waiting_.front());
         waiting_.pop_front();
+        if (shown.hadOwner && !shown.owner) {
+            nextSoon_();
+            return;
+        }
         showing_ = true; // the box runs an event loop of its own
         Show(shown.message, shown.owner);
         showing_ = false;
         if (!waiting_.empty())
-            Next(0);
+            nextSoon_();
+    }
+
+    void StopWaiting()
+    {
+        held_.stop();
+        qApp->removeEventFilter(this);
     }
 
     std::deque<Report> waiting_;
-    QTimer timer_;
-    int polls_ = 0;
+    QTimer held_;
+    // Once control is back in the event loop.
+    SoonOnce nextSoon_{this, [this] { Next(); }};
     bool showing_ = false;
 };
 
@@ -146,7 +191,7 @@ bool DeferErrorReports::Active()
 
 void ReportError(const std::exception& error, QWidget* form)
 {
-    if (!Application)
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     if (DeferErrorReports::Active())
         DeferredReports().Add(MessageOf(error), form);

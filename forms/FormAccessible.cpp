@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "FormAccessible.h"
 
-#include "TForm.h"
-#include "TShape.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QWidget>
 
 namespace {
 
-// Asked for each class of an object's class chain, most derived first; the
-// name of a window comes from its caption, that of a shape from its
-// accessibleName.
+// Asked for each class of an object's class chain, most derived first, so
+// the class name alone tells a form or a shape (and this file needs neither's
+// header: they are the ones that install it). The name of a window comes from
+// its caption, that of a shape from its accessibleName.
 QAccessibleInterface* FormControlAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TForm")) {
-        auto* form = qobject_cast<TForm*>(object);
-        if (form && form->isWindow())
-            return new QAccessibleWidget(form, QAccessible::Window);
-    } else if (className == QLatin1String("TShape")) {
-        if (auto* shape = qobject_cast<TShape*>(object))
-            return new QAccessibleWidget(shape, QAccessible::Graphic);
-    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("TForm") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("TShape"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     return nullptr;
 }
 

@@ -33,8 +33,8 @@ public:
     // The height of "0" in the form's font, measured when the form loaded.
     int MeasuredTextHeight() const { return measuredTextHeight_; }
 
-    // Where the window opens: its phase, and the frame a test's stand-in window
-    // manager reports.
+    // Where the window opens (a test's stand-in window manager reports the
+    // frame and sets the waits here).
     WindowPlacement& Placement() { return placement_; }
 
 protected:
@@ -51,7 +51,7 @@ private:
     QString position_ = QStringLiteral("poDesigned");
     QSize outerSize_;
     int measuredTextHeight_ = DesignTextHeight;
-    WindowPlacement placement_{*this};
+    WindowPlacement placement_{*this, [this](const QMargins& frame) { return ClientSizeFor(frame); }};
 };
 
 // Design-time pixel size of a font: its pixel size, or its point size at the

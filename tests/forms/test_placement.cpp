@@ -15,9 +15,15 @@
 #include <cstdlib>
 #include <vector>
 
-using Phase = WindowPlacement::Phase;
-
 namespace {
+
+// The placement's waits, short enough for a test, long enough that a step of
+// the test is over well within them.
+constexpr WindowPlacement::Waits Waits{.frameMs = 200, .settleMs = 50};
+// Long enough for any wait of the placing to be over and its look gone.
+constexpr int AllWaitsMs = Waits.frameMs + 2 * Waits.settleMs + 100;
+// Long enough for a look that a move brings to have come and gone.
+constexpr int LookMs = 2 * Waits.settleMs + 100;
 
 // A form as a description leaves it: 488 x 193 outside, one control.
 class Form : public TForm {
@@ -30,6 +36,7 @@ public:
         button = new QPushButton(QStringLiteral("OK"), this);
         button->setGeometry(8, 8, 75, 25);
         Loaded();
+        Placement().SetWaits(Waits);
     }
     QPushButton* button;
 };
@@ -119,6 +126,40 @@ private:
     QPoint spot_;
 };
 
+// Whether the window is where the placing puts it for frame: sized for it,
+// and centred (or, not centred, at the window manager's spot).
+bool PlacedFor(const TForm& form, const QMargins& frame, bool centred, QPoint spot)
+{
+    return form.size() == form.ClientSizeFor(frame) && (centred ? Centred(form, frame) : form.pos() == spot);
+}
+
+// The placing is over: once its waits are out, the user moves and sizes the
+// window, and it stays so. On the first failure the calling test ends.
+void CheckLeftToTheUser(TForm& form)
+{
+    QTest::qWait(AllWaitsMs);
+    const QPoint at = form.pos() + QPoint(37, 23);
+    const QSize size = form.size() + QSize(41, 17);
+    form.move(at);
+    form.resize(size);
+    QTest::qWait(LookMs);
+    QCOMPARE(form.pos(), at);
+    QCOMPARE(form.size(), size);
+}
+#define CHECK_LEFT_TO_THE_USER(form) STOP_AT_FAILURE(CheckLeftToTheUser(form))
+
+// A press as the platform delivers it: to the window, which hands it to the
+// control under the pointer or with the focus.
+void ClickOn(QWidget* control)
+{
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(control->window(), control->rect().center()));
+}
+void KeyIn(QWidget& window, Qt::Key key)
+{
+    QTest::keyClick(window.windowHandle(), key);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Report>)
@@ -132,32 +173,35 @@ private slots:
         QTest::addColumn<QMargins>("atShow");
         QTest::addColumn<std::vector<Report>>("reports");
         const QMargins none;
-        // A third of the window's smaller side (193) is still a frame.
-        const QMargins third(64, 64, 64, 64);
+        // A third of the window's smaller side is still a frame; a side deeper
+        // than that is not.
+        const QSize outer = Form(true).ClientSizeFor({});
+        const int third = std::min(outer.width(), outer.height()) / 3;
         QTest::newRow("a thin frame") << true << none << std::vector<Report>{{{1, 1, 1, 1}, true}};
         QTest::newRow("a title bar and uneven borders") << true << none << std::vector<Report>{{{7, 30, 3, 11}, true}};
-        QTest::newRow("a frame a third of the window deep") << true << none << std::vector<Report>{{third, true}};
+        QTest::newRow("a title bar and no borders") << true << none << std::vector<Report>{{{0, 24, 0, 0}, true}};
+        QTest::newRow("a frame a third of the window deep")
+            << true << none << std::vector<Report>{{{third, third, third, third}, true}};
         QTest::newRow("not centred: where the window manager put it")
             << false << none << std::vector<Report>{{{7, 30, 3, 11}, true}};
         QTest::newRow("nonsense while reparenting, then the frame")
             << true << none
             << std::vector<Report>{{{-1, -22, 0, 0}, false}, {{0, 0, 0, -1}, false}, {{7, 30, 3, 11}, true}};
         QTest::newRow("a side deeper than a third is nonsense")
-            << true << none << std::vector<Report>{{{1, 65, 1, 1}, false}, {{7, 30, 3, 11}, true}};
+            << true << none << std::vector<Report>{{{1, third + 1, 1, 1}, false}, {{7, 30, 3, 11}, true}};
         QTest::newRow("nonsense from the show on")
             << true << QMargins(0, -30, 0, 0) << std::vector<Report>{{{7, 30, 3, 11}, true}};
         // The frame wait is over meanwhile: a window with a frame coming is not
         // a window without one.
         QTest::newRow("reparenting outlasts the frame wait")
             << true << none
-            << std::vector<Report>{{{-1, -22, 0, 0}, false},
-                                   {{7, 30, 3, 11}, true, WindowPlacement::FrameWaitMs + 100}};
+            << std::vector<Report>{{{-1, -22, 0, 0}, false}, {{7, 30, 3, 11}, true, Waits.frameMs + 100}};
         // On a busy machine the window manager can frame the window after the
         // wait: the window is placed for no frame first, then for the frame.
         QTest::newRow("framed only after the frame wait")
-            << true << none << std::vector<Report>{{{1, 1, 26, 5}, true, WindowPlacement::FrameWaitMs + 100}};
+            << true << none << std::vector<Report>{{{1, 1, 26, 5}, true, Waits.frameMs + 100}};
         QTest::newRow("framed after the wait, not centred")
-            << false << none << std::vector<Report>{{{1, 1, 26, 5}, true, WindowPlacement::FrameWaitMs + 100}};
+            << false << none << std::vector<Report>{{{1, 1, 26, 5}, true, Waits.frameMs + 100}};
     }
     void placesOnceTheFrameIsKnown()
     {
@@ -173,7 +217,6 @@ private slots:
         if (atShow.isNull())
             QCOMPARE(Centred(form, {}), centred);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Placement().CurrentPhase(), Phase::Placing);
         for (size_t i = 0; i < reports.size(); ++i) {
             const Report& r = reports[i];
             QTest::qWait(r.afterMs);
@@ -184,17 +227,41 @@ private slots:
                 Pause();
                 QCOMPARE(form.pos(), WmSpot(int(i)));
                 QCOMPARE(form.size(), before);
-                QCOMPARE(form.Placement().CurrentPhase(), Phase::Placing);
                 continue;
             }
-            QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Settling);
+            QTRY_VERIFY2(PlacedFor(form, r.frame, centred, WmSpot(int(i))), qPrintable(Geometry(form)));
         }
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
-        QCOMPARE(form.size(), form.ClientSizeFor(wm.frame()));
-        if (centred)
-            QVERIFY2(Centred(form, wm.frame()), qPrintable(Geometry(form)));
-        else
-            QCOMPARE(form.pos(), WmSpot(int(reports.size()) - 1));
+        CHECK_LEFT_TO_THE_USER(form);
+    }
+
+    // Until the placing is over, whatever moves the window away is undone.
+    void movedAwayBeforeItIsOverIsPutBack_data()
+    {
+        QTest::addColumn<QMargins>("frame");
+        QTest::newRow("framed, while it settles") << QMargins(7, 30, 3, 11);
+        QTest::newRow("no frame yet, while the frame wait runs") << QMargins();
+    }
+    void movedAwayBeforeItIsOverIsPutBack()
+    {
+        QFETCH(QMargins, frame);
+        Form form(true);
+        StandInWm wm(form);
+        QVERIFY(Show(form));
+        if (!frame.isNull()) {
+            wm.Frame(frame, WmSpot(0));
+            QTRY_VERIFY2(PlacedFor(form, frame, true, {}), qPrintable(Geometry(form)));
+        }
+        form.move(WmSpot(1));
+        Pause();
+        QVERIFY2(PlacedFor(form, frame, true, {}), qPrintable(Geometry(form)));
+        CHECK_LEFT_TO_THE_USER(form);
+        // Left alone means for good: a frame that changes now is not acted on.
+        const QPoint at = form.pos();
+        const QSize size = form.size();
+        wm.Frame({2, 20, 2, 2}, at);
+        QTest::qWait(AllWaitsMs);
+        QCOMPARE(form.pos(), at);
+        QCOMPARE(form.size(), size);
     }
 
     void lateChangeWhileSettlingIsMended_data()
@@ -214,7 +281,7 @@ private slots:
         StandInWm wm(form);
         QVERIFY(Show(form));
         wm.Frame({7, 30, 3, 11}, WmSpot(0));
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Settling);
+        QTRY_VERIFY2(PlacedFor(form, {7, 30, 3, 11}, true, {}), qPrintable(Geometry(form)));
         if (moved) {
             form.move(WmSpot(1));
             Pause();
@@ -222,9 +289,9 @@ private slots:
         } else {
             wm.Reframe(frame);
         }
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
-        QCOMPARE(form.size(), form.ClientSizeFor(frame));
-        QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
+        // The settling's last look finds it out of place and places it again.
+        QTRY_VERIFY2(PlacedFor(form, frame, true, {}), qPrintable(Geometry(form)));
+        CHECK_LEFT_TO_THE_USER(form);
     }
 
     void unframedWindowIsPlacedAfterTheWait_data()
@@ -253,13 +320,37 @@ private slots:
             Pause();
             QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
         }
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Unframed);
-        // A coarse timer, as Qt's are unless asked otherwise, may fire up to
-        // 5 % early.
-        QVERIFY2(sinceShown.elapsed() >= WindowPlacement::FrameWaitMs * 95 / 100,
-                 qPrintable(QString::number(sinceShown.elapsed())));
-        QCOMPARE(form.size(), form.ClientSizeFor({}));
-        QVERIFY2(Centred(form, {}), qPrintable(Geometry(form)));
+        // Sized and centred for no frame once the wait is over; from the
+        // nonsense's spot no sooner than that (a coarse timer, as Qt's are
+        // unless asked otherwise, may fire up to 5 % early).
+        QTRY_VERIFY2(PlacedFor(form, {}, true, {}), qPrintable(Geometry(form)));
+        if (nonsenseFirst)
+            QVERIFY2(sinceShown.elapsed() >= Waits.frameMs * 95 / 100,
+                     qPrintable(QString::number(sinceShown.elapsed())));
+        CHECK_LEFT_TO_THE_USER(form);
+    }
+
+    // The frame wait runs from the map: moves that come meanwhile are undone,
+    // but they do not put off the end of the wait.
+    void movesDoNotExtendTheFrameWait()
+    {
+        Form form(true);
+        StandInWm wm(form);
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        QVERIFY(Show(form));
+        // A window manager that draws no frames and keeps moving the window,
+        // well past the wait (not so often that the looks reach their cap).
+        QPoint last;
+        for (int i = 0; sinceShown.elapsed() < 3 * Waits.frameMs; ++i) {
+            last = WmSpot(i % 10);
+            form.move(last);
+            QTest::qWait(50);
+        }
+        // Past a whole wait from the last move: an extended wait would be
+        // over by now and have put the window back.
+        QTest::qWait(Waits.frameMs + LookMs);
+        QCOMPARE(form.pos(), last);
     }
 
     void userGeometryIsKept_data()
@@ -282,10 +373,10 @@ private slots:
         QVERIFY(Show(form));
         if (!frame.isNull())
             wm.Frame(frame, WmSpot(0));
-        // An unframed window stays ready for a late frame; none comes here.
-        const Phase atRest = frame.isNull() ? Phase::Unframed : Phase::Done;
-        QTRY_COMPARE(form.Placement().CurrentPhase(), atRest);
-        QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
+        QTRY_VERIFY2(PlacedFor(form, frame, true, {}), qPrintable(Geometry(form)));
+        // Past every wait of the placing (an unframed window stays ready for a
+        // late frame; none comes here).
+        QTest::qWait(AllWaitsMs);
         const QPoint at = moveTo.isNull() ? form.pos() : moveTo;
         const QSize size = sizeTo.isValid() ? sizeTo : form.size();
         if (!moveTo.isNull())
@@ -293,10 +384,29 @@ private slots:
         if (sizeTo.isValid())
             form.resize(sizeTo);
         // Long enough for any look of the placing's own to have come and gone.
-        QTest::qWait(WindowPlacement::SettleMs + 100);
+        QTest::qWait(AllWaitsMs);
         QCOMPARE(form.pos(), at);
         QCOMPARE(form.size(), size);
-        QCOMPARE(form.Placement().CurrentPhase(), atRest);
+    }
+
+    // An unframed window is the user's to move, and still waits for a frame:
+    // a window manager slow to frame it gets it placed for its frame.
+    void lateFrameAfterTheWaitIsActedOn()
+    {
+        Form form(true);
+        StandInWm wm(form);
+        QVERIFY(Show(form));
+        QTRY_VERIFY2(PlacedFor(form, {}, true, {}), qPrintable(Geometry(form)));
+        QTest::qWait(Waits.frameMs + 100);
+        // A move of the unframed window is kept...
+        form.move(WmSpot(2));
+        QTest::qWait(AllWaitsMs);
+        QCOMPARE(form.pos(), WmSpot(2));
+        // ...and a frame that turns up is still placed for.
+        const QMargins frame(4, 25, 4, 4);
+        wm.Frame(frame, WmSpot(3));
+        QTRY_VERIFY2(PlacedFor(form, frame, true, {}), qPrintable(Geometry(form)));
+        CHECK_LEFT_TO_THE_USER(form);
     }
 
     void pressEndsPlacing_data()
@@ -316,28 +426,26 @@ private slots:
         QVERIFY(Show(form));
         QWidget other;
         if (press == "click") {
-            QTest::mouseClick(form.button, Qt::LeftButton);
+            ClickOn(form.button);
         } else if (press == "key") {
-            QTest::keyClick(&form, Qt::Key_A);
+            KeyIn(form, Qt::Key_A);
         } else {
             other.setGeometry(0, 0, 100, 100);
             QVERIFY(Show(other));
-            QTest::keyClick(&other, Qt::Key_A);
+            KeyIn(other, Qt::Key_A);
         }
-        QCOMPARE(form.Placement().CurrentPhase() == Phase::Done, ends);
         // The frame comes after the press: only a window still placing is
         // sized and centred for it.
         const QSize before = form.size();
         const QMargins frame(7, 30, 3, 11);
         wm.Frame(frame, WmSpot(0));
         if (ends) {
-            QTest::qWait(WindowPlacement::SettleMs + 100);
+            QTest::qWait(AllWaitsMs);
             QCOMPARE(form.pos(), WmSpot(0));
             QCOMPARE(form.size(), before);
         } else {
-            QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
-            QCOMPARE(form.size(), form.ClientSizeFor(frame));
-            QVERIFY2(Centred(form, frame), qPrintable(Geometry(form)));
+            QTRY_VERIFY2(PlacedFor(form, frame, true, {}), qPrintable(Geometry(form)));
+            CHECK_LEFT_TO_THE_USER(form);
         }
     }
 
@@ -351,11 +459,13 @@ private slots:
         wm.Frame(frame, WmSpot(0));
         // The program puts the window back in the centre a bounded number of
         // times, then leaves it where the window manager wants it.
-        QTRY_COMPARE(form.Placement().CurrentPhase(), Phase::Done);
-        QTest::qWait(WindowPlacement::SettleMs + 100);
+        QTRY_VERIFY(insisting.movedAway > 1);
+        QTest::qWait(AllWaitsMs);
+        const int fights = insisting.movedAway;
+        QTest::qWait(AllWaitsMs);
+        QCOMPARE(insisting.movedAway, fights);
         QCOMPARE(form.pos(), WmSpot(0));
-        QVERIFY2(insisting.movedAway > 1 && insisting.movedAway <= WindowPlacement::MaxAttempts,
-                 qPrintable(QString::number(insisting.movedAway)));
+        QVERIFY2(fights <= WindowPlacement::MaxAttempts, qPrintable(QString::number(fights)));
     }
 };
 

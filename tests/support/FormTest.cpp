@@ -320,7 +320,10 @@ BeepRecorder::~BeepRecorder()
 
 AnnounceRecorder::AnnounceRecorder()
 {
-    SetAnnounceHook([this](const QString& text) { said.append(text); });
+    SetAnnounceHook([this](const QString& text, QWidget* speaker) {
+        said.append(text);
+        from.append(speaker);
+    });
 }
 
 AnnounceRecorder::~AnnounceRecorder()

@@ -143,6 +143,7 @@ public:
     AnnounceRecorder();
     ~AnnounceRecorder();
     QStringList said;
+    QList<QWidget*> from; // the widget each was said from
 };
 
 // WCAG's contrast ratio of two colours, from 1 (the same luminance) to 21

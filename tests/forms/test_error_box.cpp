@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// The error report's box: what it copies, how it closes, how a screen reader
+// reads it, and a message too long for the screen.
+#include "Application.h"
+#include "ErrorBox.h"
+#include "ErrorReport.h"
+#include "Exceptions.h"
+#include "FormTest.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+class TestErrorBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorBoxCopiesCaptionAndText()
+    {
+        QWidget window;
+        QVERIFY(ShowActive(&window));
+        QGuiApplication::clipboard()->clear();
+        QString copied;
+        Qt::TextFormat format = Qt::AutoText;
+        WithModalBoxes([] { ReportError(EDivByZero()); },
+                       [&](QMessageBox* box) {
+                           QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+                           copied = QGuiApplication::clipboard()->text();
+                           format = box->textFormat();
+                       });
+        // A box's text comes from what the user typed: it is never read as markup.
+        QCOMPARE(format, Qt::PlainText);
+        const QString rule = "---------------------------\n";
+        QCOMPARE(copied, rule + Application->Title() + "\n" + rule + "0 による除算.\n" + rule + "OK   \n" + rule);
+    }
+
+    void theErrorBoxClosesWithTheKeysOfItsOneButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space on OK") << int(Qt::Key_Space);
+    }
+
+    void theErrorBoxClosesWithTheKeysOfItsOneButton()
+    {
+        QFETCH(int, key);
+        QWidget window;
+        QVERIFY(ShowActive(&window));
+        bool closed = false;
+        WithModalBoxes([&] { ReportError(EConvertError("x")); },
+                       [&](QMessageBox* box) {
+                           // Once OK has the focus, as it has when the box opens.
+                           QAbstractButton* ok = box->button(QMessageBox::Ok);
+                           QVERIFY(QTest::qWaitFor([&] { return ok->hasFocus(); }));
+                           QTest::keyClick(ok, Qt::Key(key));
+                           closed = !box->isVisible();
+                       });
+        QVERIFY(closed);
+    }
+
+    void errorBoxIsReadAsAnAlertWithNamedParts()
+    {
+        TErrorBox box(nullptr, QStringLiteral("mixsum"), QStringLiteral("'x' は整数ではありません."));
+        QCOMPARE(AccessibleTree(&box), QStringList({
+            "(top) AlertMessage mixsum",
+            "  qt_msgboxex_icon_label Graphic エラー",
+            "  qt_msgbox_label StaticText 'x' は整数ではありません.",
+            "  qt_msgbox_buttonbox Grouping ボタン",
+            "    qt_msgbox_buttonbox[0] Button OK",
+        }));
+    }
+
+    void aLongMessageScrollsInsideTheScreen()
+    {
+        QWidget window;
+        QVERIFY(ShowActive(&window));
+        const QString text = u'\'' + QString(2036, QChar(0x4E00)) + QStringLiteral("' は整数ではありません.");
+        QRect boxRect, okRect, okInBox, iconRect, scrollRect, labelRect;
+        QString copied;
+        int viewportWidth = 0, scrollRange = 0, lineHeight = 0;
+        bool wrapped = false;
+        QWidget* focusAfterTab = nullptr;
+        QAbstractButton* okButton = nullptr;
+        const auto seen = WithModalBoxes([&] { ReportError(EConvertError(text.chopped(1).toStdString())); },
+                                         [&](QMessageBox* box) {
+                                             // As laid out once shown, not as first shown.
+                                             QTest::qWait(50);
+                                             boxRect = box->geometry();
+                                             lineHeight = box->fontMetrics().height();
+                                             okButton = box->button(QMessageBox::Ok);
+                                             okRect = QRect(okButton->mapToGlobal(QPoint(0, 0)), okButton->size());
+                                             okInBox = QRect(okButton->mapTo(box, QPoint(0, 0)), okButton->size());
+                                             for (QLabel* l : box->findChildren<QLabel*>())
+                                                 if (!l->pixmap().isNull())
+                                                     iconRect = QRect(l->mapTo(box, QPoint(0, 0)), l->size());
+                                             if (auto* scroller = box->findChild<QScrollArea*>()) {
+                                                 scrollRect = QRect(scroller->mapTo(box, QPoint(0, 0)), scroller->size());
+                                                 viewportWidth = scroller->viewport()->width();
+                                                 scrollRange = scroller->verticalScrollBar()->maximum();
+                                             }
+                                             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                                                 labelRect = label->geometry();
+                                                 wrapped = label->wordWrap();
+                                             }
+                                             QTest::keyClick(box, Qt::Key_Tab);
+                                             focusAfterTab = QApplication::focusWidget();
+                                             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+                                             copied = QGuiApplication::clipboard()->text();
+                                         });
+        CHECK_ERROR_BOX(seen, text);
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY2(area.contains(boxRect), qPrintable(QStringLiteral("box %1x%2 at %3,%4")
+                                                        .arg(boxRect.width()).arg(boxRect.height())
+                                                        .arg(boxRect.x()).arg(boxRect.y())));
+        QVERIFY(area.contains(okRect));
+        // At the design resolution the text is too long for the screen (on a
+        // denser one it may fit, and the box is as QMessageBox makes it).
+        if (window.logicalDpiY() == 120 && window.devicePixelRatioF() == 1)
+            QVERIFY(!scrollRect.isEmpty());
+        if (scrollRect.isEmpty())
+            return;
+        // Room above it for the window manager's title bar.
+        QVERIFY2(boxRect.top() - area.top() >= lineHeight,
+                 qPrintable(QStringLiteral("box top %1, screen top %2").arg(boxRect.top()).arg(area.top())));
+        // The text scrolls in an area of its own, beside the icon, wrapped to
+        // the area's width and as high as the box leaves it.
+        QVERIFY(scrollRect.height() > 4 * lineHeight);
+        QVERIFY(!scrollRect.intersects(iconRect));
+        QVERIFY(!scrollRect.intersects(okInBox));
+        QVERIFY(wrapped);
+        QVERIFY2(labelRect.width() <= viewportWidth,
+                 qPrintable(QStringLiteral("text %1 wide in %2").arg(labelRect.width()).arg(viewportWidth)));
+        QVERIFY(labelRect.width() >= viewportWidth - 1); // as wide as the room, not a narrow column
+        QVERIFY(scrollRange > 0);
+        // Tab stays on OK, so that Enter still closes the box.
+        QCOMPARE(focusAfterTab, okButton);
+        // Ctrl+C still copies the whole text.
+        QVERIFY(copied.contains(text));
+    }
+};
+
+FORM_TEST_MAIN(TestErrorBox)
+#include "test_error_box.moc"
