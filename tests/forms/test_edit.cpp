@@ -394,11 +394,15 @@ private slots:
         QCOMPARE(signals_, QStringList({"changed " + n, "edited " + n, "changed 0", "edited 0", "changed 1"}));
     }
 
+    // Its own CTest test, test_edit_memory: it lays out megabytes of text, for
+    // half a minute.
     void pastesCostWhatTheirTextCosts()
     {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer holds freed memory in quarantine");
 #endif
+        if (!qEnvironmentVariableIsSet("MIXCALC_TEST_MEMORY"))
+            QSKIP("measured in test_edit_memory");
         QWidget window;
         if (window.logicalDpiY() != 120 || window.devicePixelRatioF() != 1)
             QSKIP("memory does not depend on the screen: measured once, at the design resolution");
@@ -426,6 +430,7 @@ private slots:
         for (int i = 0; i < 100; ++i)
             STOP_AT_FAILURE(paste(box, texts[i % 2]));
         const qint64 grown = ResidentBytes() - holding;
+        qInfo().noquote() << "100 pastes of 100 KB grew the process by" << kib(grown);
         QVERIFY2(grown < 5 * 1024 * 1024, qPrintable("100 pastes of 100 KB grew by " + kib(grown)));
         // The last paste can still be undone, and redone.
         Press(Qt::Key_Z, Qt::ControlModifier);
@@ -453,6 +458,8 @@ private slots:
         const qint64 beforeStock = ResidentBytes();
         STOP_AT_FAILURE(paste(stock, QString(large, u'7')));
         const qint64 pastedStock = ResidentBytes() - beforeStock;
+        qInfo().noquote() << "a 4 MB paste:" << kib(pasted) << "in the box," << kib(pastedStock)
+                          << "in a stock QLineEdit;" << kib(set) << "set by the program";
         QVERIFY2(pasted < pastedStock,
                  qPrintable("a 4 MB paste took " + kib(pasted) + ", in a stock QLineEdit " + kib(pastedStock)));
     }
