@@ -44,6 +44,8 @@ int main(int argc, char* argv[])
     auto* box = new TEdit(&window);
     auto* stock = new QLineEdit(&window);
     stock->setMaxLength(std::numeric_limits<int>::max());
+    box->setAccessibleName(QStringLiteral("box"));
+    stock->setAccessibleName(QStringLiteral("stock"));
     box->setGeometry(10, 10, 300, 30);
     stock->setGeometry(10, 60, 300, 30);
     Watch("box", box);

@@ -2,15 +2,24 @@
 # SPDX-License-Identifier: MIT
 # What only X has, compared with a stock QLineEdit: the primary selection
 # pasted by a middle click and by Ctrl+Shift+Insert, a short text and one
-# longer than a box takes in QLineEdit's own steps, then undone and redone.
+# longer than a box takes in QLineEdit's own steps, then undone and redone;
+# and the text changes a screen reader hears through AT-SPI for each edit by
+# hand.
 # The probe shows an edit box above a stock QLineEdit; each step is made in the
 # box, then the same in the stock one, and both must show the same text,
 # cursor and selection after every step.
 # Usage: x11_edit_test.sh EDIT_PROBE
 set -euo pipefail
 [[ $# == 1 ]] || { echo "usage: $0 EDIT_PROBE" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+# Its own session bus, for the accessibility bus (see atspi_test.sh).
+if [[ -z ${EDIT_TEST_OWN_BUS:-} ]]; then
+  command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session not found (package dbus-bin)" >&2; exit 1; }
+  EDIT_TEST_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+unset EDIT_TEST_OWN_BUS
 probe=$1
-source "$(dirname "$0")/x11lib.sh"
+source "$here/x11lib.sh"
 
 # Where the two boxes are in the probe's window (see edit_probe.cpp), and a
 # point between the second and third character of "1234" in each.
@@ -77,6 +86,11 @@ compare() {
 }
 
 start_xvfb
+start_a11y_bus
+"$python" "$here/atspi_events.py" >"$work/events" 2>"$work/events.err" &
+events_pid=$!
+trap 'stop_process "$events_pid"; cleanup' EXIT
+poll 15 grep -qx ready "$work/events" || fail "the AT-SPI listener did not start: $(cat "$work/events.err")"
 "$probe" >"$out" 2>"$work/probe.err" &
 app_pid=$!
 find_window '^edit-probe$'
@@ -90,6 +104,32 @@ compare "a middle click" "$work/short" middle ctrl+z ctrl+shift+z ctrl+z 9
 compare "a long middle click" "$work/long" middle ctrl+z ctrl+shift+z End 8 ctrl+z ctrl+z
 compare "Ctrl+Shift+Insert" "$work/short" click ctrl+shift+Insert ctrl+z ctrl+shift+z
 compare "a long Ctrl+Shift+Insert" "$work/long" click ctrl+shift+Insert ctrl+z ctrl+shift+z
+
+# What a screen reader hears of edits by hand: the same text changes from
+# both, one character inserted or removed, the selection deleted.
+heard() { grep "^$1 " "$work/events" | cut -d' ' -f2- || true; }
+_heard_settled() {
+  local n; n=$(wc -l <"$work/events")
+  sleep 0.3
+  [[ $(wc -l <"$work/events") == "$n" ]]
+}
+listen() {
+  local which=$1 y=$2; shift 2
+  reset
+  poll 10 _heard_settled || fail "AT-SPI events never settled"
+  local from; from=$(grep -c "^$which " "$work/events" || true)
+  run "$y" "$which" "$@" >/dev/null
+  poll 10 _heard_settled || fail "AT-SPI events never settled"
+  heard "$which" | tail -n "+$((from + 1))" >"$work/$which.heard"
+}
+hand=(click End 5 6 BackSpace Left Delete ctrl+a 7 ctrl+z)
+listen box "$box_y" "${hand[@]}"
+listen stock "$stock_y" "${hand[@]}"
+diff "$work/stock.heard" "$work/box.heard" >"$work/diff" ||
+  { sed 's/^/  | /' "$work/diff" >&2; fail "a screen reader hears the box's edits otherwise than a stock QLineEdit's (< stock, > box)"; }
+sed 's/^/  heard | /' "$work/box.heard"
+grep -qx "delete 5+1 '6'" "$work/box.heard" || fail "Backspace after 123456 was not heard as the 6 deleted"
+grep -qx "delete 0+4 '1234'" "$work/box.heard" || fail "typing over the selection was not heard as it deleted"
 
 # Not both doing nothing: the text goes in where the click puts the cursor,
 # and undo takes it out and puts the cursor back.
