@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QClipboard>
 #include <QLineEdit>
 
 #include <optional>
@@ -38,9 +37,11 @@ public:
     // QLineEdit records every character of an edit for its undo, 16 bytes
     // each, and keeps every step: a hundred pastes of 100 KB would hold 300 MB.
     // A paste, drop or middle click that inserts and removes more than this
-    // many characters together (more than any text that converts) is made in
-    // one step instead, which starts the history anew and is kept as the text
+    // many characters together (far more than any number typed by hand, and
+    // as many as the conversion's message allows) is made in one step of the
+    // box's instead, which starts the history anew and is kept as the texts
     // before and after it: one Undo takes it back, one Redo makes it again.
+    // Undoing it drops what QLineEdit could still redo above it.
     // Its textEdited comes after its textChanged (QLineEdit's own edits emit
     // the two the other way round).
     static constexpr int LargeEdit = 4096;

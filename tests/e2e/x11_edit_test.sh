@@ -29,11 +29,13 @@ out=$work/probe.out
 lines() { wc -l <"$out"; }
 _settled() {
   local n; n=$(lines)
-  sleep 0.2
+  sleep 0.1
   [[ $(lines) == "$n" ]]
 }
-# settle: the probe has reported every change of the last step.
-settle() { sleep 0.1; poll 10 _settled || fail "the probe never settled"; }
+# settle: the probe has reported every change of the last step (xdotool
+# returns once the X server has the events; a tenth of a second without a
+# new line is the probe done with them).
+settle() { poll 10 _settled || fail "the probe never settled"; }
 # state WHICH: the last state reported by the box or the stock QLineEdit.
 state() { grep "^$1 " "$out" | tail -n 1 | cut -d' ' -f2-; }
 

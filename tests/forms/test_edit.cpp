@@ -298,7 +298,10 @@ private slots:
         QCOMPARE(box->text(), "13" + Large() + "2");
         QCOMPARE(box->cursorPosition(), 2 + Large().size());
         QVERIFY(!box->CanRedo()); // the 45 is gone
-        // The program's text ends it too.
+        // The program's text ends it too, also right after it.
+        box->SetText("0");
+        QVERIFY(!box->CanUndo());
+        Press(Qt::Key_V, Qt::ControlModifier);
         box->SetText("0");
         QVERIFY(!box->CanUndo());
         Press(Qt::Key_Z, Qt::ControlModifier);

@@ -16,6 +16,7 @@
 #include "ui_ScaleFixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFile>
