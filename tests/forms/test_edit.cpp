@@ -75,13 +75,16 @@ QString StateOf(QLineEdit* box)
     const auto* edit = qobject_cast<TEdit*>(box);
     const bool undo = edit ? edit->CanUndo() : box->isUndoAvailable();
     const bool redo = edit ? edit->CanRedo() : box->isRedoAvailable();
-    return QStringLiteral("%1 cursor %2 selected %3 at %4%5%6 clipboard %7")
+    // A menu that stays behind once closed would pile up with every right click.
+    const auto menus = box->findChildren<QMenu*>().size();
+    return QStringLiteral("%1 cursor %2 selected %3 at %4%5%6 clipboard %7%8")
         .arg(Shown(box->text()))
         .arg(box->cursorPosition())
         .arg(Shown(box->selectedText()))
         .arg(box->selectionStart())
         .arg(undo ? " undo" : "", redo ? " redo" : "")
-        .arg(Shown(QGuiApplication::clipboard()->text()));
+        .arg(Shown(QGuiApplication::clipboard()->text()))
+        .arg(menus ? QStringLiteral(" menus %1").arg(menus) : QString());
 }
 
 // Runs one step of a script on a box, as a user makes it:
@@ -234,6 +237,8 @@ private slots:
         row("a large paste undone selects the text again", "0", 0, 1, "clip:large Ctrl+V Ctrl+Z 1", "1");
         row("typing after a large paste, undone step by step", "0", 0, 1,
             "clip:large Ctrl+V Home 1 2 Ctrl+Z Ctrl+Shift+Z Ctrl+Z Ctrl+Z", "0");
+        row("a large paste over a backward selection, undone with the cursor at its start", "1234", 4, -3,
+            "clip:large Ctrl+V Ctrl+Z Shift+Right", "1234");
         row("a small paste over a large selection", Large(u'6'), 0, TEdit::LargeEdit + 1,
             "clip:5 Ctrl+V Ctrl+Z Ctrl+Shift+Z", "5");
         row("a large paste by the menu, at the cursor", "12", 1, 0, "clip:large menu:Paste menu:Undo menu:Redo",
@@ -261,6 +266,55 @@ private slots:
         for (int i = 0; i < theirs.size(); ++i)
             QCOMPARE(ours.value(i), theirs[i]);
         QCOMPARE(stock->text(), ends);
+    }
+
+    // A large drop on a box without the focus leaves no caret behind, as a
+    // stock QLineEdit's drop does not.
+    void aLargeDropLooksAsAStockOne()
+    {
+        QWidget window;
+        auto* box = new TEdit(&window);
+        auto* stock = new QLineEdit(&window);
+        stock->setMaxLength(std::numeric_limits<int>::max());
+        stock->move(0, 40);
+        auto* elsewhere = new QLineEdit(&window);
+        elsewhere->move(0, 80);
+        QVERIFY(ShowActive(&window));
+        elsewhere->setFocus();
+        QList<QImage> seen;
+        for (QLineEdit* e : {static_cast<QLineEdit*>(box), stock}) {
+            e->setText(QStringLiteral("12"));
+            QMimeData mime;
+            mime.setText(QString(TEdit::LargeEdit + 1, u'5'));
+            const QPoint at(5, e->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &move);
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &drop);
+            QVERIFY(drop.isAccepted());
+            QVERIFY(!e->hasFocus());
+            e->setCursorPosition(0); // the same part of the text in view
+            seen << e->grab().toImage();
+        }
+        QCOMPARE(box->text(), stock->text());
+        QVERIFY(seen[0] == seen[1]);
+    }
+
+    // The box tells an input method that it takes none; everything else it
+    // answers as QLineEdit.
+    void theBoxTakesNoInputMethod()
+    {
+        QWidget window;
+        auto* box = new TEdit(&window);
+        QVERIFY(ShowActive(&window));
+        box->setText(QStringLiteral("123"));
+        box->setCursorPosition(2);
+        box->setFocus();
+        QCOMPARE(box->inputMethodQuery(Qt::ImEnabled), QVariant(false));
+        QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition), QVariant(2));
+        QCOMPARE(box->inputMethodQuery(Qt::ImSurroundingText), QVariant(QStringLiteral("123")));
     }
 
     // Where the box differs from QLineEdit by design: a large paste starts the
