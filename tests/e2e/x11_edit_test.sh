@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # What only X has, compared with a stock QLineEdit: the primary selection
-# pasted by a middle click and by Ctrl+Shift+Insert, a short text and one
+# pasted by a middle click and by Ctrl+Shift+Insert (and the clipboard by
+# Shift+Insert beside it), a short text and one
 # longer than a box takes in QLineEdit's own steps, then undone and redone;
 # and the text changes a screen reader hears through AT-SPI for each edit by
 # hand.
@@ -91,7 +92,8 @@ start_xvfb
 start_a11y_bus
 "$python" "$here/atspi_events.py" >"$work/events" 2>"$work/events.err" &
 events_pid=$!
-trap 'stop_process "$events_pid"; cleanup' EXIT
+clipboard_pid=''
+trap 'stop_process "$events_pid"; stop_process "$clipboard_pid"; cleanup' EXIT
 poll 15 grep -qx ready "$work/events" || fail "the AT-SPI listener did not start: $(cat "$work/events.err")"
 "$probe" >"$out" 2>"$work/probe.err" &
 app_pid=$!
@@ -106,6 +108,11 @@ compare "a middle click" "$work/short" middle ctrl+z ctrl+shift+z ctrl+z 9
 compare "a long middle click" "$work/long" middle ctrl+z ctrl+shift+z End 8 ctrl+z ctrl+z
 compare "Ctrl+Shift+Insert" "$work/short" click ctrl+shift+Insert ctrl+z ctrl+shift+z
 compare "a long Ctrl+Shift+Insert" "$work/long" click ctrl+shift+Insert ctrl+z ctrl+shift+z
+# Shift+Insert is the clipboard's, whatever the primary selection holds.
+printf 9 | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+clipboard_pid=$!
+poll 10 cmp -s <(printf 9) <(xclip -o -selection clipboard 2>/dev/null) || fail "could not take the clipboard"
+compare "Shift+Insert beside a long primary selection" "$work/long" click shift+Insert ctrl+z
 
 # What a screen reader hears of edits by hand: the same text changes from
 # both, one character inserted or removed, the selection deleted.
