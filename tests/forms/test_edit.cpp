@@ -191,6 +191,16 @@ private slots:
         row("a run of Backspaces and what is typed after it are steps of their own", "", 0, 0,
             "1 2 3 Backspace Backspace 4 Ctrl+Z Ctrl+Z", "123");
         row("a run of Deletes is one step", "1234", 0, 0, "Del Del Ctrl+Z", "1234");
+        // One key in a state, undone.
+        row("typing in the middle", "1234", 2, 0, "5 Ctrl+Z", "1234");
+        row("typing over a backward selection", "1234", 3, -2, "5 Ctrl+Z Ctrl+Shift+Z", "154");
+        row("typing a minus at the end", "12", 2, 0, "-", "12-");
+        row("Backspace in the middle", "1234", 2, 0, "Backspace Ctrl+Z", "1234");
+        row("Backspace after the first character", "1234", 1, 0, "Backspace", "234");
+        row("Backspace at the start", "1234", 0, 0, "Backspace Ctrl+Z", "1234");
+        row("Delete at the end", "1234", 4, 0, "Del Ctrl+Z", "1234");
+        row("Delete a selection from 0", "1234", 0, 3, "Del Ctrl+Z", "1234");
+        row("Ctrl+V over a backward selection", "1234", 4, -3, "Ctrl+V Ctrl+Z", "1234");
         row("the keypad's digits type as the others do", "", 0, 0, "KP1 KP2 KP- Ctrl+Z KP3", "3");
         row("full-width digits typed, and taken back", "12", 1, 0, "２ ３ Ctrl+Z", "12");
         row("Backspace after a surrogate pair takes it whole", "1\U0001F600", 3, 0, "Backspace Ctrl+Z", "1\U0001F600");
