@@ -5,20 +5,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QIcon>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStyleHints>
 
 #include <limits>
-#include <functional>
-#include <memory>
 
 namespace {
 constexpr int BorderHeight = 8;
@@ -30,144 +27,135 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // pasted reaches the conversion whole and gets its message there.
     setMaxLength(std::numeric_limits<int>::max());
     connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
+    connect(this, &QLineEdit::textEdited, this, [this] { edited_ = !showing_; });
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
 }
 
-void TEdit::Changed(const QString& text)
+void TEdit::Changed()
 {
-    // Every edit of the user's goes through ReplaceSelection, which says so;
-    // any other change was the program's.
-    canUndo_ = userEdit_;
-    userEdit_ = false;
-    shown_ = text;
+    if (showing_)
+        return;
+    // QLineEdit signals a user's edit (its undo and redo too) just before the
+    // change; any other change was the program's, which starts the history
+    // anew. A user's edit after the large one was undone ends its redo.
+    if (!edited_ || (large_ && large_->undone))
+        large_.reset();
+    edited_ = false;
 }
 
-void TEdit::ReplaceSelection(const QString& with)
+bool TEdit::IsLarge(const QString& inserted, int removed) const
 {
-    if (isReadOnly())
-        return;
-    const bool selected = hasSelectedText();
-    const int start = selected ? selectionStart() : cursorPosition();
-    const int length = selected ? selectionLength() : 0;
-    if (length == 0 && with.isEmpty())
-        return;
-    QString after = shown_;
-    after.replace(start, length, with);
-    const QString before = shown_;
-    // setText starts QLineEdit's history anew: nothing of this edit is kept
-    // but the text before it, for our one level of undo.
-    userEdit_ = true;
+    return inserted.size() + qsizetype(removed) > LargeEdit;
+}
+
+void TEdit::ReplaceSelectionAtOnce(const QString& with)
+{
+    const State before = Current();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString after = before.text;
+    after.replace(start, selectionLength(), with);
+    // setText keeps no history: nothing of this edit is kept but the two texts.
+    showing_ = true;
     setText(after);
-    undoText_ = before;
     setCursorPosition(start + int(with.size()));
     setModified(true);
-    emit textEdited(shown_);
+    large_ = Step{before, Current()};
+    emit textEdited(text());
+    showing_ = false;
 }
 
-void TEdit::Paste(QClipboard::Mode mode)
+TEdit::State TEdit::Current() const
 {
-    const QString text = QGuiApplication::clipboard()->text(mode);
-    ReplaceSelection(text);
+    return {text(), cursorPosition(), selectionStart(), selectionLength(), isModified()};
 }
 
-void TEdit::Cut()
+void TEdit::Show(const State& state)
 {
-    if (isReadOnly() || !hasSelectedText())
-        return;
-    copy();
-    ReplaceSelection({});
+    showing_ = true;
+    setText(state.text);
+    if (state.selectionLength == 0)
+        setCursorPosition(state.cursor);
+    else if (state.cursor == state.selectionStart) // the cursor at whichever end it was
+        setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
+    else
+        setSelection(state.selectionStart, state.selectionLength);
+    setModified(state.modified);
+    emit textEdited(text());
+    showing_ = false;
 }
 
-void TEdit::RemoveBackward(bool word)
+bool TEdit::CanUndo() const
 {
-    if (!hasSelectedText()) {
-        if (word) {
-            cursorWordBackward(true);
-        } else if (const int at = cursorPosition(); at > 0) {
-            // One code point back, as QLineEdit's Backspace: a combining mark
-            // goes alone, a surrogate pair whole.
-            const bool pair = at > 1 && shown_.at(at - 1).isLowSurrogate() && shown_.at(at - 2).isHighSurrogate();
-            setSelection(at, pair ? -2 : -1);
-        }
-    }
-    ReplaceSelection({});
+    return !isReadOnly() && (isUndoAvailable() || (large_ && !large_->undone));
 }
 
-void TEdit::RemoveForward(bool word)
+bool TEdit::CanRedo() const
 {
-    if (!hasSelectedText()) {
-        if (word)
-            cursorWordForward(true);
-        else
-            cursorForward(true, 1); // one character as shown, as QLineEdit's Delete
-    }
-    ReplaceSelection({});
+    return !isReadOnly() && (isRedoAvailable() || (large_ && large_->undone));
 }
 
 void TEdit::Undo()
 {
-    if (!CanUndo())
+    if (isReadOnly())
         return;
-    const QString now = shown_;
-    setText(undoText_);
-    undoText_ = now;
-    canUndo_ = true;
+    if (isUndoAvailable() || !large_ || large_->undone) {
+        undo();
+        return;
+    }
+    // Setting the text drops whatever QLineEdit could still redo above it.
+    Show(large_->before);
+    large_->undone = true;
 }
 
-bool TEdit::EditByKey(QKeyEvent* event)
+void TEdit::Redo()
 {
-    // The keys with which QLineEdit edits, with its meanings; the others (moving,
-    // selecting, copying) stay QLineEdit's.
-    if (event == QKeySequence::Paste) {
-        const bool selection = event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                               && QGuiApplication::clipboard()->supportsSelection();
-        Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-    } else if (event == QKeySequence::Cut) {
-        Cut();
-    } else if (event == QKeySequence::DeleteEndOfLine) {
-        setSelection(cursorPosition(), int(shown_.size()) - cursorPosition());
-        Cut();
-    } else if (event == QKeySequence::DeleteCompleteLine) {
-        selectAll();
-        Cut();
-    } else if (event == QKeySequence::Delete) {
-        RemoveForward(false);
-    } else if (event == QKeySequence::DeleteEndOfWord) {
-        RemoveForward(true);
-    } else if (event == QKeySequence::DeleteStartOfWord) {
-        RemoveBackward(true);
-    } else if (event->key() == Qt::Key_Backspace) {
-        RemoveBackward(event->modifiers() & Qt::ControlModifier);
-    } else {
-        // Text as QLineEdit takes it: printable, and not with Ctrl alone (AltGr
-        // is Ctrl+Alt).
-        const QString text = event->text();
-        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-        if (text.isEmpty() || mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
-            return false;
-        const QChar c = text.at(0);
-        if (!c.isPrint() && c.category() != QChar::Other_Format && c.category() != QChar::Other_PrivateUse
-            && !(c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()))
-            return false;
-        ReplaceSelection(text);
+    if (isReadOnly())
+        return;
+    if (!large_ || !large_->undone) {
+        redo();
+        return;
     }
-    return true;
+    Show(large_->after);
+    large_->undone = false;
+}
+
+void TEdit::Paste()
+{
+    if (isReadOnly())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (IsLarge(text, selectionLength()))
+        ReplaceSelectionAtOnce(text);
+    else
+        paste();
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event == QKeySequence::Undo) {
-        Undo();
-        event->accept();
-        return;
-    }
-    if (event == QKeySequence::Redo) {
-        event->accept(); // the second Undo is the redo
-        return;
-    }
-    if (!isReadOnly() && EditByKey(event)) {
-        event->accept();
-        return;
+    if (!isReadOnly()) {
+        // Undo and redo are QLineEdit's unless they reach the large edit.
+        if (event == QKeySequence::Undo && !isUndoAvailable() && CanUndo()) {
+            Undo();
+            event->accept();
+            return;
+        }
+        if (event == QKeySequence::Redo && !isRedoAvailable() && CanRedo()) {
+            Redo();
+            event->accept();
+            return;
+        }
+        if (event == QKeySequence::Paste) {
+            // Ctrl+Shift+Insert pastes X11's primary selection, as in QLineEdit.
+            const bool selection = event->key() == Qt::Key_Insert
+                                   && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                                   && QGuiApplication::clipboard()->supportsSelection();
+            const QString text = QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+            if (IsLarge(text, selectionLength())) {
+                ReplaceSelectionAtOnce(text);
+                event->accept();
+                return;
+            }
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -175,12 +163,15 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // X11's middle click pastes the primary selection where the press put the
-    // cursor.
+    // cursor, over no selection.
     if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        Paste(QClipboard::Selection);
-        event->accept();
-        return;
+        const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        if (IsLarge(text, 0)) {
+            deselect();
+            ReplaceSelectionAtOnce(text);
+            event->accept();
+            return;
+        }
     }
     QLineEdit::mouseReleaseEvent(event);
 }
@@ -188,16 +179,16 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event)
 void TEdit::dropEvent(QDropEvent* event)
 {
     // Dragging out of a box is off (QLineEdit's default), so a drop is always
-    // text from elsewhere: it goes in where it was let go.
+    // text from elsewhere: it goes in where it was let go, over no selection.
     const QString text = event->mimeData()->text();
-    if (isReadOnly() || text.isEmpty()) {
+    if (isReadOnly() || !IsLarge(text, 0)) {
         QLineEdit::dropEvent(event);
         return;
     }
     const int at = cursorPositionAt(event->position().toPoint());
     deselect();
     setCursorPosition(at);
-    ReplaceSelection(text);
+    ReplaceSelectionAtOnce(text);
     event->acceptProposedAction();
     if (!hasFocus()) {
         // The caret drawn while the drag was over the box goes with it.
@@ -208,41 +199,25 @@ void TEdit::dropEvent(QDropEvent* event)
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    // QLineEdit's own menu edits through its per-character history, and Qt 6.4
-    // gives its actions no names to find them by: the menu is built here, with
-    // QLineEdit's translated texts and the standard actions' names, and without
-    // Redo (our second Undo).
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("qt_edit_menu"));
-    const bool shortcuts = QGuiApplication::styleHints()->showShortcutsInContextMenus();
-    auto add = [&](const char* name, const char* text, QKeySequence::StandardKey key, bool enabled,
-                   std::function<void()> run) {
-        QString label = QCoreApplication::translate("QLineEdit", text);
-        if (shortcuts && key != QKeySequence::UnknownKey)
-            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        const QString id = QLatin1String(name);
-        QAction* action = menu.addAction(QIcon::fromTheme(id == QLatin1String("select-all") ? QStringLiteral("edit-select-all") : id), label);
-        action->setObjectName(id);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(run));
+    // QLineEdit's own menu, whose Undo, Redo and Paste go the ways above. Qt
+    // 6.4 names none of its actions: they are known by QLineEdit's texts.
+    QMenu* menu = createStandardContextMenu();
+    auto own = [&](const char* text, void (TEdit::*run)(), std::optional<bool> enabled) {
+        const QString label = QCoreApplication::translate("QLineEdit", text);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().startsWith(label))
+                continue;
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, run);
+            if (enabled)
+                action->setEnabled(*enabled);
+        }
     };
-    const bool editable = !isReadOnly();
-    const bool selected = hasSelectedText() && echoMode() == Normal;
-    if (editable) {
-        add("edit-undo", "&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
-        menu.addSeparator();
-        add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { Cut(); });
-    }
-    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { copy(); });
-    if (editable) {
-        add("edit-paste", "&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
-            [this] { Paste(); });
-        add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] { ReplaceSelection({}); });
-    }
-    menu.addSeparator();
-    add("select-all", "Select All", QKeySequence::SelectAll, !shown_.isEmpty() && selectedText().size() < shown_.size(),
-        [this] { selectAll(); });
-    menu.exec(event->globalPos());
+    own("&Undo", &TEdit::Undo, CanUndo());
+    own("&Redo", &TEdit::Redo, CanRedo());
+    own("&Paste", &TEdit::Paste, std::nullopt);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 std::string TEdit::Text() const

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QClipboard>
 #include <QLineEdit>
 
+#include <optional>
 #include <string>
 
 // An edit box. Its height follows its font; Exit fires when the keyboard focus
 // moves from it to another control of the same form, before any click that the
 // move belongs to.
+//
+// Editing is QLineEdit's own: typing, deleting, cutting, the menu, undo and
+// redo behave as every line edit of the desktop. The one exception is a large
+// text that arrives at once (see LargeEdit).
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -24,21 +28,25 @@ public:
     // The character cell height plus the border.
     int AutoHeight() const;
 
-    // One level of undo, as the platform's edit boxes keep: Undo brings back
-    // the text before the last change the user made, and a second Undo the
-    // change again. Text set by the program leaves nothing to undo.
-    bool CanUndo() const { return canUndo_ && !isReadOnly(); }
+    // QLineEdit's undo and redo, with a large edit below its history.
+    bool CanUndo() const;
+    bool CanRedo() const;
     void Undo();
+    void Redo();
 
-    // The user's edits, as the keys, the context menu, a middle click and a
-    // drop make them. Each replaces the selection (or inserts at the cursor)
-    // in one step: QLineEdit's own editing keeps a record per character for
-    // its undo, which a large paste would make cost many times its text.
-    // Each emits textChanged, then textEdited (QLineEdit's own edits emit the
-    // two the other way round).
-    void ReplaceSelection(const QString& with);
-    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    void Cut();
+    // QLineEdit records every character of an edit for its undo, 16 bytes
+    // each, and keeps every step: a hundred pastes of 100 KB would hold 300 MB.
+    // A paste, drop or middle click that inserts and removes more than this
+    // many characters together (far more than any number typed by hand, and
+    // as many as the conversion's message allows) is made in one step of the
+    // box's instead, which starts the history anew and is kept as the texts
+    // before and after it: one Undo takes it back, one Redo makes it again.
+    // Undoing it drops what QLineEdit could still redo above it.
+    // Its textEdited comes after its textChanged (QLineEdit's own edits emit
+    // the two the other way round).
+    static constexpr int LargeEdit = 4096;
+    // The menu's Paste, the keys' for the clipboard.
+    void Paste();
 
 signals:
     void Exit();
@@ -52,14 +60,27 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void FocusChanged(QWidget* old, QWidget* now);
-    void Changed(const QString& text);
-    bool EditByKey(QKeyEvent* event);
-    void RemoveBackward(bool word);
-    void RemoveForward(bool word);
+    // What the box shows, to come back to.
+    struct State {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1; // no selection
+        int selectionLength = 0;
+        bool modified = false;
+    };
+    struct Step {
+        State before, after;
+        bool undone = false;
+    };
 
-    QString shown_;    // the text as it stands
-    QString undoText_; // what Undo brings back
-    bool canUndo_ = false;
-    bool userEdit_ = false; // the change under way is the user's
+    void FocusChanged(QWidget* old, QWidget* now);
+    void Changed();
+    bool IsLarge(const QString& inserted, int removed) const;
+    State Current() const;
+    void ReplaceSelectionAtOnce(const QString& with);
+    void Show(const State& state);
+
+    std::optional<Step> large_; // the large edit below QLineEdit's history
+    bool showing_ = false;      // the text being set is ours
+    bool edited_ = false;       // the change under way is the user's
 };

@@ -4,7 +4,8 @@
 # private Xvfb with its own session bus and accessibility bus. Orca runs with
 # no speech synthesizer: what it would say is what its debug log records as
 # SPEECH OUTPUT, and that is what is checked. After a calculation (and after
-# Clear!), the answer is said once, and the focus stays on the button.
+# Clear!), the answer is said once, and the focus stays on the button; an
+# edit by hand in a box is heard as in a stock line edit.
 # Usage: orca_test.sh mixsum|mixprod EXECUTABLE
 set -euo pipefail
 [[ $# == 2 ]] || { echo "usage: $0 mixsum|mixprod EXECUTABLE" >&2; exit 2; }
@@ -134,6 +135,32 @@ case $case_name in
     xdotool key ctrl+a
     xdotool type 2
     wait_said "$at" '2 ' "typing into the first box"
+    # Each edit by hand is heard as in any line edit: the digit that Backspace
+    # removed, the one that Delete leaves under the cursor, and typing over a
+    # selection.
+    xdotool type 3
+    wait_said "$at" '3 ' "typing a second digit"
+    at=$(mark)
+    xdotool key BackSpace
+    wait_said "$at" 'backspace ' "Backspace after 23"
+    wait_said "$at" '3' "Backspace after 23"
+    xdotool type 45
+    wait_said "$at" '5 ' "typing 45"
+    xdotool key Home
+    wait_said "$at" '2' "Home in 245"
+    at=$(mark)
+    xdotool key Delete
+    wait_said "$at" '4' "Delete before 245"
+    at=$(mark)
+    xdotool key ctrl+a
+    wait_said "$at" 'selected' "Ctrl+A"
+    at=$(mark)
+    xdotool type 7
+    wait_said "$at" 'Selection deleted.' "typing over the selection"
+    at=$(mark)
+    xdotool key ctrl+a
+    xdotool type 2
+    wait_said "$at" '2 ' "typing 2 over 7"
     at=$(mark)
     click "$main" "${calc_at[@]}"
     wait_said "$at" '答え 2 と 12 分の 11' "click on $calc_name"

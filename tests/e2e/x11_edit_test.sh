@@ -1,0 +1,157 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# What only X has, compared with a stock QLineEdit: the primary selection
+# pasted by a middle click and by Ctrl+Shift+Insert (and the clipboard by
+# Shift+Insert beside it), a short text and one
+# longer than a box takes in QLineEdit's own steps, then undone and redone;
+# and the text changes a screen reader hears through AT-SPI for each edit by
+# hand.
+# The probe shows an edit box above a stock QLineEdit; each step is made in the
+# box, then the same in the stock one, and both must show the same text,
+# cursor and selection after every step.
+# Usage: x11_edit_test.sh EDIT_PROBE
+set -euo pipefail
+[[ $# == 1 ]] || { echo "usage: $0 EDIT_PROBE" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+# Its own session bus, for the accessibility bus (see atspi_test.sh).
+if [[ -z ${EDIT_TEST_OWN_BUS:-} ]]; then
+  command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session not found (package dbus-bin)" >&2; exit 1; }
+  EDIT_TEST_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+unset EDIT_TEST_OWN_BUS
+probe=$1
+source "$here/x11lib.sh"
+
+# Where the two boxes are in the probe's window (see edit_probe.cpp), and a
+# point between the second and third character of "1234" in each.
+box_y=25 stock_y=75 between_x=31
+
+out=$work/probe.out
+lines() { wc -l <"$out"; }
+_settled() {
+  local n; n=$(lines)
+  sleep 0.1
+  [[ $(lines) == "$n" ]]
+}
+# settle: the probe has reported every change of the last step (xdotool
+# returns once the X server has the events; a tenth of a second without a
+# new line is the probe done with them).
+settle() { poll 10 _settled || fail "the probe never settled"; }
+# state WHICH: the last state reported by the box or the stock QLineEdit.
+state() { grep "^$1 " "$out" | tail -n 1 | cut -d' ' -f2-; }
+
+_primary_is() { cmp -s <(xclip -o -selection primary 2>/dev/null) "$1"; }
+# primary FILE: the primary selection holds FILE's text.
+primary() {
+  if [[ -n $xclip_pid ]]; then
+    kill "$xclip_pid" 2>/dev/null || true
+    wait "$xclip_pid" 2>/dev/null || true
+  fi
+  xclip -selection primary -i -quiet <"$1" >/dev/null 2>&1 &
+  xclip_pid=$!
+  poll 10 _primary_is "$1" || fail "could not take the primary selection"
+}
+
+reset() {
+  xdotool key F12
+  settle
+  [[ $(state box) == "1234 4 -1 0" && $(state stock) == "1234 4 -1 0" ]] ||
+    fail "F12 did not reset the boxes: box '$(state box)', stock '$(state stock)'"
+}
+
+# run Y STEPS...: make each step in the control at height Y: middle (a middle
+# click between the second and third character), click (a left click
+# there), or keys for xdotool; print the state after each.
+run() {
+  local y=$1 which=$2 step; shift 2
+  for step in "$@"; do
+    case $step in
+      middle) xdotool mousemove --window "$win" "$between_x" "$y" click 2 ;;
+      click) xdotool mousemove --window "$win" "$between_x" "$y" click 1 ;;
+      *) xdotool key "$step" ;;
+    esac
+    settle
+    echo "$step: $(state "$which")"
+  done
+}
+
+# compare WHAT TEXTFILE STEPS...: the box and the stock QLineEdit after each
+# step, from "1234" with the primary selection holding TEXTFILE's text.
+compare() {
+  local what=$1 text=$2; shift 2
+  primary "$text"
+  reset
+  run "$box_y" box "$@" >"$work/box.steps"
+  run "$stock_y" stock "$@" >"$work/stock.steps"
+  diff "$work/stock.steps" "$work/box.steps" >"$work/diff" ||
+    { sed 's/^/  | /' "$work/diff" >&2; fail "$what: the box differs from a stock QLineEdit (< stock, > box)"; }
+  sed "s/^/  $what | /" "$work/box.steps"
+}
+
+start_xvfb
+start_a11y_bus
+"$python" "$here/atspi_events.py" >"$work/events" 2>"$work/events.err" &
+events_pid=$!
+clipboard_pid=''
+trap 'stop_process "$events_pid"; stop_process "$clipboard_pid"; cleanup' EXIT
+poll 15 grep -qx ready "$work/events" || fail "the AT-SPI listener did not start: $(cat "$work/events.err")"
+"$probe" >"$out" 2>"$work/probe.err" &
+app_pid=$!
+find_window '^edit-probe$'
+wait_focus "$win"
+settle
+
+printf 56 >"$work/short"
+"$python" -c "import sys; sys.stdout.write('7' * 5000)" >"$work/long"
+
+compare "a middle click" "$work/short" middle ctrl+z ctrl+shift+z ctrl+z 9
+compare "a long middle click" "$work/long" middle ctrl+z ctrl+shift+z End 8 ctrl+z ctrl+z
+compare "Ctrl+Shift+Insert" "$work/short" click ctrl+shift+Insert ctrl+z ctrl+shift+z
+compare "a long Ctrl+Shift+Insert" "$work/long" click ctrl+shift+Insert ctrl+z ctrl+shift+z
+# Shift+Insert is the clipboard's, whatever the primary selection holds.
+printf 9 | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+clipboard_pid=$!
+poll 10 cmp -s <(printf 9) <(xclip -o -selection clipboard 2>/dev/null) || fail "could not take the clipboard"
+compare "Shift+Insert beside a long primary selection" "$work/long" click shift+Insert ctrl+z
+
+# What a screen reader hears of edits by hand: the same text changes from
+# both, one character inserted or removed, the selection deleted.
+heard() { grep "^$1 " "$work/events" | cut -d' ' -f2- || true; }
+_heard_settled() {
+  local n; n=$(wc -l <"$work/events")
+  sleep 0.3
+  [[ $(wc -l <"$work/events") == "$n" ]]
+}
+listen() {
+  local which=$1 y=$2; shift 2
+  reset
+  poll 10 _heard_settled || fail "AT-SPI events never settled"
+  local from; from=$(grep -c "^$which " "$work/events" || true)
+  run "$y" "$which" "$@" >/dev/null
+  poll 10 _heard_settled || fail "AT-SPI events never settled"
+  heard "$which" | tail -n "+$((from + 1))" >"$work/$which.heard"
+}
+hand=(click End 5 6 BackSpace Left Delete ctrl+a 7 ctrl+z)
+listen box "$box_y" "${hand[@]}"
+listen stock "$stock_y" "${hand[@]}"
+diff "$work/stock.heard" "$work/box.heard" >"$work/diff" ||
+  { sed 's/^/  | /' "$work/diff" >&2; fail "a screen reader hears the box's edits otherwise than a stock QLineEdit's (< stock, > box)"; }
+sed 's/^/  heard | /' "$work/box.heard"
+grep -qx "delete 5+1 '6'" "$work/box.heard" || fail "Backspace after 123456 was not heard as the 6 deleted"
+grep -qx "delete 0+4 '1234'" "$work/box.heard" || fail "typing over the selection was not heard as it deleted"
+
+# Not both doing nothing: the text goes in where the click puts the cursor,
+# and undo takes it out and puts the cursor back.
+primary "$work/short"
+reset
+run "$box_y" box click middle ctrl+z >"$work/box.steps"
+at=$(sed -n 1p "$work/box.steps" | cut -d' ' -f3)
+t=1234 inserted="${t:0:at}56${t:at}"
+expected=("click: 1234 $at -1 0" "middle: $inserted $((at + 2)) -1 0" "ctrl+z: 1234 $at -1 0")
+for i in 0 1 2; do
+  got=$(sed -n "$((i + 1))p" "$work/box.steps")
+  [[ $got == "${expected[i]}" ]] || fail "after a click at character $at: '$got', expected '${expected[i]}'"
+done
+((at > 0 && at < 4)) || fail "the click landed at $at, not inside 1234"
+
+echo "PASS: edit boxes on X"
