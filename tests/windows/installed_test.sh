@@ -34,7 +34,7 @@ msiexec() {
 # Wine's reg knows no /f: the whole list, and its display names.
 listed() { wine reg query "$uninstall_key" /s </dev/null 2>/dev/null | tr -d '\r' | grep -Eq 'DisplayName +REG_SZ +mixcalc [0-9]'; }
 
-msiexec /i "$(winepath -w "$msi")" || { iconv -f UTF-16LE -t UTF-8 "$work/msiexec.log" | tail -n 30 >&2; fail "the installer failed"; }
+msiexec /i "$(winepath -w "$msi")" || { tail -n 30 "$work/msiexec.log" >&2; fail "the installer failed"; }
 menu=''
 for folder in "${menus[@]}"; do [[ -d $folder ]] && menu=$folder; done
 [[ -n $menu ]] || fail "no Start menu folder mixcalc"
@@ -52,8 +52,6 @@ version=$(wine "C:\\Program Files\\mixcalc\\mixsum.exe" --version </dev/null 2>>
 [[ $version == "mixsum (mixcalc) "[0-9]* ]] || fail "mixsum --version said '$version'"
 
 # The tab stops of a form, from its Qt Designer file.
-python=/usr/bin/python3
-[[ -x $python ]] || python=python3
 tab_order() { "$python" "$sources/tests/support/ui_layout.py" "$sources/$1/Fmain.ui" taborder; }
 
 # What the test knows of where the focus is: the index in the tab order.
@@ -114,7 +112,7 @@ drive() {
   sleep 0.5
   # The window with its answer (also what a failure below leaves to look at).
   if [[ -n $shots ]]; then
-    "$python" "$sources/tests/support/shot.py" grab "$shots/$program-wine.png" "$window" ||
+    shot grab "$shots/$program-wine.png" "$window" ||
       fail "no screenshot of $program"
   fi
   for pair in $answers; do
