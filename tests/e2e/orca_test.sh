@@ -65,6 +65,9 @@ said_since() { tail -n "+$(($1 + 1))" "$log" 2>/dev/null | grep -acF "SPEECH OUT
 _said() { running "$orca_pid" || { orca_log; fail "Orca died"; }; (($(said_since "$1" "$2") > 0)); }
 # wait_said LINE TEXT WHAT: Orca says TEXT after LINE in time.
 wait_said() { poll 10 _said "$1" "$2" || { orca_log; fail "$3: Orca never said '$2'"; }; }
+# wait_said_either LINE TEXT OTHER WHAT: Orca says TEXT or OTHER after LINE in time.
+_said_either() { _said "$1" "$2" || _said "$1" "$3"; }
+wait_said_either() { poll 10 _said_either "$1" "$2" "$3" || { orca_log; fail "$4: Orca said neither '$2' nor '$3'"; }; }
 mark() { wc -l <"$log"; }
 # The object Orca takes as having the focus, after everything so far.
 locus() { grep -a 'EVENT MANAGER: locusOfFocus:' "$log" | tail -n 1 | sed 's/.*locusOfFocus: \(\[[^]]*\]\).*/\1/'; }
@@ -153,7 +156,10 @@ case $case_name in
     wait_said "$at" '4' "Delete before 245"
     at=$(mark)
     xdotool key ctrl+a
-    wait_said "$at" 'selected' "Ctrl+A"
+    # Orca 43 names a selection of the whole text either way, depending on
+    # whether it has taken the key as its select-all command when the
+    # selection event comes (seen both ways, the same box, the same keys).
+    wait_said_either "$at" 'selected' 'entire document selected' "Ctrl+A"
     at=$(mark)
     xdotool type 7
     wait_said "$at" 'Selection deleted.' "typing over the selection"
