@@ -5,7 +5,9 @@
 // Every change of either goes to stdout, one line each: "box" or "stock",
 // then its text (a long one as its length and first character), cursor,
 // selection start and selected length. F12 gives both the text "1234" again,
-// with no history, the cursor at the end and the focus in the box.
+// with no history, the cursor at the end and the focus in the box. F11 prints
+// "history", then whether QLineEdit's own history of each can undo: a large
+// edit of the box's is not in it.
 #include "Application.h"
 #include "TEdit.h"
 
@@ -58,6 +60,10 @@ int main(int argc, char* argv[])
         box->setFocus(Qt::MouseFocusReason);
     };
     QObject::connect(new QShortcut(Qt::Key_F12, &window), &QShortcut::activated, reset);
+    QObject::connect(new QShortcut(Qt::Key_F11, &window), &QShortcut::activated, [&] {
+        std::printf("history %d %d\n", int(box->isUndoAvailable()), int(stock->isUndoAvailable()));
+        std::fflush(stdout);
+    });
     reset();
     window.show();
     window.activateWindow(); // no window manager gives it the focus

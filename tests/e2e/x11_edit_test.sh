@@ -114,6 +114,23 @@ clipboard_pid=$!
 poll 10 cmp -s <(printf 9) <(xclip -o -selection clipboard 2>/dev/null) || fail "could not take the clipboard"
 compare "Shift+Insert beside a long primary selection" "$work/long" click shift+Insert ctrl+z
 
+# A long text by the middle click or by Ctrl+Shift+Insert is the box's own
+# step, outside QLineEdit's history (one record per character); the stock
+# box keeps it in its history.
+for how in middle "click ctrl+shift+Insert"; do
+  primary "$work/long"
+  reset
+  # shellcheck disable=SC2086 # the steps are words
+  run "$box_y" box $how >/dev/null
+  # shellcheck disable=SC2086
+  run "$stock_y" stock $how >/dev/null
+  xdotool key F11
+  settle
+  got=$(grep '^history ' "$out" | tail -n 1)
+  [[ $got == "history 0 1" ]] || fail "a long paste by '$how': '$got', not 'history 0 1' (the box's own step, the stock's history)"
+  echo "  a long paste by '$how': $got"
+done
+
 # What a screen reader hears of edits by hand: the same text changes from
 # both, one character inserted or removed, the selection deleted.
 heard() { grep "^$1 " "$work/events" | cut -d' ' -f2- || true; }

@@ -387,23 +387,29 @@ private slots:
     }
 
     // Exactly at the limit a paste is still QLineEdit's own; one character
-    // more, counted with the selection it replaces, is the box's.
+    // more, counted with the selection it replaces, is the box's. Shift+Insert
+    // pastes the clipboard as Ctrl+V does.
     void theLimitCountsWhatIsInsertedAndRemoved_data()
     {
         QTest::addColumn<int>("inserted");
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("own");
+        QTest::addColumn<QKeyCombination>("paste");
         const int limit = TEdit::LargeEdit;
-        QTest::newRow("at the limit") << limit << 0 << false;
-        QTest::newRow("one past it") << limit + 1 << 0 << true;
-        QTest::newRow("at the limit with the selection") << limit - 3 << 3 << false;
-        QTest::newRow("past it by the selection") << limit - 3 << 4 << true;
+        const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V), shiftInsert(Qt::ShiftModifier, Qt::Key_Insert);
+        QTest::newRow("at the limit") << limit << 0 << false << ctrlV;
+        QTest::newRow("one past it") << limit + 1 << 0 << true << ctrlV;
+        QTest::newRow("at the limit with the selection") << limit - 3 << 3 << false << ctrlV;
+        QTest::newRow("past it by the selection") << limit - 3 << 4 << true << ctrlV;
+        QTest::newRow("at the limit, Shift+Insert") << limit << 0 << false << shiftInsert;
+        QTest::newRow("one past it, Shift+Insert") << limit + 1 << 0 << true << shiftInsert;
     }
     void theLimitCountsWhatIsInsertedAndRemoved()
     {
         QFETCH(int, inserted);
         QFETCH(int, selected);
         QFETCH(bool, own);
+        QFETCH(QKeyCombination, paste);
         QWidget window;
         auto* box = new TEdit(&window);
         QVERIFY(ShowActive(&window));
@@ -411,7 +417,7 @@ private slots:
         box->selectAll();
         box->setFocus(Qt::MouseFocusReason);
         QGuiApplication::clipboard()->setText(QString(inserted, u'2'));
-        Press(Qt::Key_V, Qt::ControlModifier);
+        Press(paste.key(), paste.keyboardModifiers());
         QCOMPARE(box->text(), QString(inserted, u'2'));
         // QLineEdit's own paste is in its history; the box's is not.
         QCOMPARE(box->isUndoAvailable(), !own);
