@@ -268,10 +268,8 @@ for a in "${answer[@]}"; do
 done
 
 # Pasted full-width digits reach the conversion, which rejects them.
-printf %s '１２' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
-xclip_pid=$!
-_clip_is_fullwidth() { [[ $(_clip) == '１２' ]]; }
-poll 10 _clip_is_fullwidth || fail "could not put '１２' on the clipboard"
+printf %s '１２' >"$work/fullwidth"
+hold clipboard "$work/fullwidth"
 click_control "$main" "$case_name" "${inputs[0]}"
 xdotool key ctrl+a ctrl+v
 click_control "$main" "$case_name" Button1

@@ -14,7 +14,7 @@ shot() { "$python" "$(dirname "${BASH_SOURCE[0]}")/../support/shot.py" "$@"; }
 
 work=$(mktemp -d)
 # The processes a test may start; each is stopped, if still running, at the end.
-app_pid='' xclip_pid='' wm_pid='' xvfb_pid='' weston_pid=''
+app_pid='' xclip_pid='' primary_pid='' wm_pid='' xvfb_pid='' weston_pid=''
 
 # stop_process PID: SIGTERM, and SIGKILL for what still runs 5 s later, so
 # that a hung process is reported as such instead of holding the test until
@@ -33,7 +33,7 @@ stop_process() {
   wait "$1" 2>/dev/null || true
 }
 cleanup() {
-  for p in $app_pid $xclip_pid $wm_pid $xvfb_pid $weston_pid; do
+  for p in $app_pid $xclip_pid $primary_pid $wm_pid $xvfb_pid $weston_pid; do
     stop_process "$p"
   done
   rm -rf "$work"

@@ -40,17 +40,6 @@ settle() { poll 10 _settled || fail "the probe never settled"; }
 # state WHICH: the last state reported by the box or the stock QLineEdit.
 state() { grep "^$1 " "$out" | tail -n 1 | cut -d' ' -f2-; }
 
-_primary_is() { cmp -s <(xclip -o -selection primary 2>/dev/null) "$1"; }
-# primary FILE: the primary selection holds FILE's text.
-primary() {
-  if [[ -n $xclip_pid ]]; then
-    kill "$xclip_pid" 2>/dev/null || true
-    wait "$xclip_pid" 2>/dev/null || true
-  fi
-  xclip -selection primary -i -quiet <"$1" >/dev/null 2>&1 &
-  xclip_pid=$!
-  poll 10 _primary_is "$1" || fail "could not take the primary selection"
-}
 
 reset() {
   xdotool key F12
@@ -79,7 +68,7 @@ run() {
 # step, from "1234" with the primary selection holding TEXTFILE's text.
 compare() {
   local what=$1 text=$2; shift 2
-  primary "$text"
+  hold primary "$text"
   reset
   run "$box_y" box "$@" >"$work/box.steps"
   run "$stock_y" stock "$@" >"$work/stock.steps"
@@ -92,8 +81,7 @@ start_xvfb
 start_a11y_bus
 "$python" "$here/atspi_events.py" >"$work/events" 2>"$work/events.err" &
 events_pid=$!
-clipboard_pid=''
-trap 'stop_process "$events_pid"; stop_process "$clipboard_pid"; cleanup' EXIT
+trap 'stop_process "$events_pid"; cleanup' EXIT
 poll 15 grep -qx ready "$work/events" || fail "the AT-SPI listener did not start: $(cat "$work/events.err")"
 "$probe" >"$out" 2>"$work/probe.err" &
 app_pid=$!
@@ -109,16 +97,15 @@ compare "a long middle click" "$work/long" middle ctrl+z ctrl+shift+z End 8 ctrl
 compare "Ctrl+Shift+Insert" "$work/short" click ctrl+shift+Insert ctrl+z ctrl+shift+z
 compare "a long Ctrl+Shift+Insert" "$work/long" click ctrl+shift+Insert ctrl+z ctrl+shift+z
 # Shift+Insert is the clipboard's, whatever the primary selection holds.
-printf 9 | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
-clipboard_pid=$!
-poll 10 cmp -s <(printf 9) <(xclip -o -selection clipboard 2>/dev/null) || fail "could not take the clipboard"
+printf 9 >"$work/nine"
+hold clipboard "$work/nine"
 compare "Shift+Insert beside a long primary selection" "$work/long" click shift+Insert ctrl+z
 
 # A long text by the middle click or by Ctrl+Shift+Insert is the box's own
 # step, outside QLineEdit's history (one record per character); the stock
 # box keeps it in its history.
 for how in middle "click ctrl+shift+Insert"; do
-  primary "$work/long"
+  hold primary "$work/long"
   reset
   # shellcheck disable=SC2086 # the steps are words
   run "$box_y" box $how >/dev/null
@@ -159,7 +146,7 @@ grep -qx "delete 0+4 '1234'" "$work/box.heard" || fail "typing over the selectio
 
 # Not both doing nothing: the text goes in where the click puts the cursor,
 # and undo takes it out and puts the cursor back.
-primary "$work/short"
+hold primary "$work/short"
 reset
 run "$box_y" box click middle ctrl+z >"$work/box.steps"
 at=$(sed -n 1p "$work/box.steps" | cut -d' ' -f3)

@@ -29,21 +29,10 @@ esac
 rss_kib() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status"; }
 peak_kib() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$app_pid/status"; }
 
-# offer FILE: the clipboard holds FILE's text until the next offer.
-offer() {
-  if [[ -n $xclip_pid ]]; then
-    kill "$xclip_pid" 2>/dev/null || true
-    wait "$xclip_pid" 2>/dev/null || true
-  fi
-  xclip -selection clipboard -i -quiet <"$1" >/dev/null 2>&1 &
-  xclip_pid=$!
-  poll 10 _offered "$1" || fail "could not offer $(basename "$1") on the clipboard"
-}
-_offered() { cmp -s <(xclip -o -selection clipboard 2>/dev/null) "$1"; }
 
 # paste FILE: paste it over the first box's text.
 paste() {
-  offer "$1"
+  hold clipboard "$1"
   xdotool key ctrl+a ctrl+v
   sleep 0.1
 }
@@ -56,7 +45,7 @@ expect_held() {
 _offered_back() {
   # Ctrl+C took the clipboard from xclip, which then ends: the text read back
   # is the box's.
-  ! running "$xclip_pid" && _offered "$1"
+  ! running "$xclip_pid" && _holds clipboard "$1"
 }
 
 for d in 6 7 8; do

@@ -75,16 +75,27 @@ _has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 # input focus, so they must wait until it is the expected one.
 wait_focus() { poll 10 _has_focus "$1" || fail "window $1 never got the keyboard focus"; }
 
+# hold SELECTION FILE: xclip offers FILE's text on the X selection SELECTION
+# (clipboard or primary) until another client takes it or the next hold of
+# the same selection ends it. Its pid is xclip_pid, or primary_pid.
+_holds() { cmp -s <(xclip -o -selection "$1" 2>/dev/null) "$2"; }
+hold() {
+  local selection=$1 file=$2 var=xclip_pid
+  if [[ $selection == primary ]]; then var=primary_pid; fi
+  [[ -z ${!var} ]] || stop_process "${!var}"
+  xclip -selection "$selection" -i -quiet <"$file" >/dev/null 2>&1 &
+  printf -v "$var" %s "$!"
+  poll 10 _holds "$selection" "$file" || fail "could not take the $selection selection for $(basename "$file")"
+}
+
 # Replace the clipboard by a marker, so that a later read tells a fresh
 # copy from a stale one.
 marker=e2e-clipboard-marker
 _clip() { xclip -o -selection clipboard 2>/dev/null; }
-_clip_is_marker() { [[ $(_clip) == "$marker" ]]; }
 _clip_changed() { clip=$(_clip) && [[ $clip != "$marker" ]]; }
 mark_clipboard() {
-  printf %s "$marker" | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
-  xclip_pid=$!
-  poll 10 _clip_is_marker || fail "could not take the clipboard"
+  printf %s "$marker" >"$work/marker"
+  hold clipboard "$work/marker"
 }
 
 # copy_keys WHAT KEYS...: press KEYS (which should copy) and set clip to
