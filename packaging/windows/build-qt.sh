@@ -40,6 +40,70 @@ if [[ -f $prefix/.complete ]]; then
 fi
 ! $check || exit 1
 
+# fetch_source APT_DIR: downloads the source package of exactly the installed
+# Qt, with Debian's patches, into the current folder. The machine's apt
+# configuration is left as it is: the deb-src entry and the lists it fetches
+# are apt's own state in APT_DIR, so no layout of the machine's sources (one
+# line, or deb822 with Signed-By) can conflict with it, and a failure leaves
+# nothing behind. Nor does it need root. The entry names the archive the
+# installed Qt comes from, and the keyring the machine's own entry for that
+# archive trusts; without one, apt's trusted keys, as for the machine's entry.
+fetch_source() {
+  local dir=$1 origin
+  # "qt6-base-dev | 6.4.2+dfsg-10 | http://deb.debian.org/debian bookworm/main amd64 Packages"
+  origin=$(apt-cache madison qt6-base-dev | awk -F' [|] ' -v v="$version" '$2 == v && $3 ~ / Packages$/ { print $3; exit }')
+  local uri=${origin%% *} suite=${origin#* }
+  suite=${suite%% *}
+  [[ -n $uri && $suite == */* ]] || { echo "build-qt: cannot tell where qt6-base-dev $version comes from" >&2; return 1; }
+  local keyring
+  keyring=$(signed_by "$uri")
+  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/parts"
+  printf 'deb-src %s%s %s %s\n' "${keyring:+[signed-by=$keyring] }" "$uri" "${suite%%/*}" "${suite#*/}" >"$dir/sources.list"
+  echo "build-qt: apt's source entry: $(cat "$dir/sources.list")"
+  local own=(-o "Dir::Etc::SourceList=$dir/sources.list" -o "Dir::Etc::SourceParts=$dir/parts"
+    -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache")
+  apt-get "${own[@]}" update -q
+  apt-get "${own[@]}" source -q "qt6-base=$version"
+}
+
+# signed_by URI: the keyring that the machine's own deb entry for URI names
+# (Signed-By of a deb822 stanza, signed-by= of a one-line entry), if any.
+signed_by() {
+  local files=() file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [[ -r $file ]] && files+=("$file")
+  done
+  ((${#files[@]})) || return 0
+  awk -v uri="${1%/}" '
+    function norm(u) { sub(/\/+$/, "", u); return u }
+    # A deb822 stanza ends at a blank line or with its file.
+    function stanza(   n, u, i) {
+      if (f["types"] ~ /(^| )deb( |$)/ && f["signed-by"] ~ /^\//) {
+        n = split(f["uris"], u, " ")
+        for (i = 1; i <= n; i++) if (norm(u[i]) == uri) { print f["signed-by"]; exit }
+      }
+      split("", f)
+    }
+    FNR == 1 { stanza() }
+    FILENAME ~ /\.sources$/ {
+      if ($0 ~ /^[ \t]*$/) stanza()
+      else if ($0 !~ /^[ \t]*#/ && match($0, /^[A-Za-z-]+:/)) {
+        key = tolower(substr($0, 1, RLENGTH - 1)); val = substr($0, RLENGTH + 1)
+        gsub(/^[ \t]+|[ \t]+$/, "", val); f[key] = val
+      }
+      next
+    }
+    $1 == "deb" {
+      opts = ""; rest = $0
+      sub(/^[ \t]*deb[ \t]+/, "", rest)
+      if (rest ~ /^\[/) { opts = substr(rest, 2, index(rest, "]") - 2); rest = substr(rest, index(rest, "]") + 1) }
+      split(rest, w, " ")
+      if (norm(w[1]) == uri && match(opts, /signed-by=[^ ]+/)) { print substr(opts, RSTART + 10, RLENGTH - 10); exit }
+    }
+    END { stanza() }
+  ' "${files[@]}" | head -n 1
+}
+
 work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
@@ -47,8 +111,7 @@ log=$work/build.log
 echo "build-qt: building Qt $upstream for Windows into $prefix (log: $log)" >&2
 (
   cd "$work"
-  # The source package of exactly the installed version, with Debian's patches.
-  apt-get source -q "qt6-base=$version" >"$log" 2>&1
+  fetch_source "$work/apt" >"$log" 2>&1
   src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
   mkdir build
   cd build
