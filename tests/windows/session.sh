@@ -13,15 +13,34 @@ for tool in wine wineboot wineserver Xvfb; do
   command -v "$tool" >/dev/null || { echo "session.sh: $tool not found (packages: wine wine64 xvfb)" >&2; exit 1; }
 done
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko to install: nothing here uses .NET or the HTML engine.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko to install: nothing here uses .NET or the HTML engine. No
+# menu builder: it would turn the Start menu entries that the installer test
+# makes into entries of this machine's own desktop menu, and the prefix's
+# file types into the desktop's.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WAYLAND_DISPLAY
 work=$(mktemp -d)
 xvfb_pid=''
+# Where a desktop keeps its menu entries, folders and file types: what of it
+# is Wine's before the session, to tell what the session added.
+desktop_files() {
+  local data=${XDG_DATA_HOME:-$HOME/.local/share} config=${XDG_CONFIG_HOME:-$HOME/.config}
+  find "$data/applications" "$data/desktop-directories" "$data/mime" "$data/icons" \
+    "$config/menus" -ipath '*wine*' 2>/dev/null | LC_ALL=C sort
+}
+desktop_files >"$work/desktop-before"
 cleanup() {
+  # Every Wine process of the prefix ends with its server.
   wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+  local added
+  added=$(desktop_files | LC_ALL=C comm -13 "$work/desktop-before" - | head -n 5)
   rm -rf "$work"
+  if [[ -n $added ]]; then
+    echo "session.sh: Wine wrote into this machine's desktop menu: $added" >&2
+    exit 1
+  fi
 }
 trap cleanup EXIT
 trap 'exit 2' INT TERM
