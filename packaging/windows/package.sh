@@ -63,7 +63,7 @@ tab=$'\t'
 } >"$stage/texts.txt"
 grep -q "^Shortcut${tab}mixprodShortcut${tab}Description${tab}." "$stage/texts.txt" ||
   { echo "package.sh: no Japanese names in the desktop entries" >&2; exit 1; }
-wine "$build/packaging/windows/msitext.exe" "$(winepath -w "$out/$name.msi")" "$(winepath -w "$stage/texts.txt")" \
+wine "$build/msitext.exe" "$(winepath -w "$out/$name.msi")" "$(winepath -w "$stage/texts.txt")" \
   </dev/null || { echo "package.sh: the installer's Japanese texts were not written" >&2; exit 1; }
 rm -rf "$stage"
 echo "package.sh: $out/$name.zip, $out/$name.msi"

@@ -1,54 +1,142 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows installer and the installed programs under Wine, as a user
-# meets them: install silently, find both programs in the Start menu and the
-# installer in the list of installed programs, ask the program for its
-# version, then in each window type a calculation and read the answer back
-# through the clipboard, type a bad box and read its message box, close the
-# window with Alt+C; uninstall and find nothing left. Run inside session.sh
-# (WINEPREFIX and DISPLAY set).
-#   installed_test.sh INSTALLER.msi [SCREENSHOT_DIR]
+# meets them. The installer as Windows Installer reads it on a Japanese
+# Windows: its summary, its Start menu entries and its downgrade message in
+# Japanese. Installed for the user alone, as a double click does: both
+# programs in the user's programs folder and Start menu and the installer in
+# the list of installed programs; then the program's version, and in each
+# window a calculation typed and its answer read back through the clipboard,
+# a bad box and its message box, Alt+C. A newer installer replaces it, an
+# older one refuses with its message; the uninstall leaves nothing. Then the
+# same installer for all users (ALLUSERS=1), under Program Files, and its
+# uninstall. Run inside session.sh (WINEPREFIX and DISPLAY set).
+#   installed_test.sh INSTALLER.msi MSIQUERY.exe BUILD_DIR [SCREENSHOT_DIR]
 set -euo pipefail
 msi=$1
-shots=${2:-}
+msiquery=$2
+build=$3
+shots=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/testlib.sh"
-for tool in wine winepath xdotool xclip; do
-  command -v "$tool" >/dev/null || fail "$tool not found (packages: wine xdotool xclip)"
+for tool in wine winepath xdotool xclip iconv; do
+  command -v "$tool" >/dev/null || fail "$tool not found (packages: wine xdotool xclip libc-bin)"
 done
 [[ -n ${WINEPREFIX:-} && -n ${DISPLAY:-} ]] || fail "run inside tests/windows/session.sh"
 [[ -f $msi ]] || fail "no installer at $msi (package.sh makes it)"
 [[ -z $shots ]] || mkdir -p "$shots"
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+msi_version=$(basename "$msi" | sed -n 's/^mixcalc-\([0-9]*\.[0-9]*\.[0-9]*\)-windows-x64\.msi$/\1/p')
+[[ -n $msi_version ]] || fail "no version in the installer's name $msi"
+newer_version=${msi_version%.*}.$((${msi_version##*.} + 1))
 
 drive_c=$WINEPREFIX/drive_c
-installed=$drive_c/Program\ Files/mixcalc
-# The Start menu folder: all users' on Windows for a per-machine install;
-# Wine's Windows Installer puts it in the installing user's menu instead.
-menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/mixcalc"
-  "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/mixcalc")
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+user_home=$drive_c/users/$(id -un)
+user_folder=$user_home/AppData/Local/Programs/mixcalc
+machine_folder=$drive_c/Program\ Files/mixcalc
+# The Start menu folder: the user's for a per-user install; all users' on
+# Windows for a per-machine one, where Wine's Windows Installer puts it in the
+# installing user's menu instead.
+user_menu=$user_home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/mixcalc
+machine_menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/mixcalc" "$user_menu")
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
+# Wine's processes in the Japanese locale: ANSI code page 932, as on a
+# Japanese Windows.
+japanese() { LC_ALL=ja_JP.UTF-8 "$@"; }
 msiexec() {
   wine msiexec "$@" /qn /l*v "$(winepath -w "$work/msiexec.log")" >>"$work/wine.log" 2>&1 </dev/null
 }
-# Wine's reg knows no /f: the whole list, and its display names.
-listed() { wine reg query "$uninstall_key" /s </dev/null 2>/dev/null | tr -d '\r' | grep -Eq 'DisplayName +REG_SZ +mixcalc [0-9]'; }
+# query INSTALLER ARGUMENT: the installer read through Windows Installer.
+query() { japanese wine "$msiquery" "$(winepath -w "$1")" "$2" </dev/null 2>>"$work/wine.log" | tr -d '\r'; }
+# listing: what of mixcalc the list of installed programs holds. On Windows a
+# per-user install is listed in the user's registry; Wine lists every install
+# in the machine's. Wine's reg knows no /f: the whole list, and its display
+# names.
+listing() {
+  local hive
+  for hive in HKCU HKLM; do
+    wine reg query "$hive\\$uninstall_key" /s </dev/null 2>/dev/null | tr -d '\r' |
+      sed -n 's/^ *DisplayName  *REG_SZ  *\(mixcalc [0-9].*\)$/\1/p' || true
+  done
+}
+# listed VERSION: the list holds mixcalc at VERSION, and no other.
+listed() { [[ $(listing) == "mixcalc $1" ]]; }
+# remembered HIVE: the install folder the installer wrote to HIVE's
+# registry (which a removal finds it by).
+remembered() { wine reg query "$1\\Software\\mixcalc" /v InstallFolder </dev/null 2>/dev/null | tr -d '\r' | grep -q REG_SZ; }
+entry() { sed -n "s/^$2=//p" "$sources/packaging/$1.desktop"; }
+# relay FILE FUNCTIONS COMMAND...: runs COMMAND with Wine's trace of its calls
+# of FUNCTIONS (dll.Function, split by ;) in FILE.
+relay() {
+  local file=$1 functions=$2
+  shift 2
+  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d "$functions" /f </dev/null >/dev/null 2>&1
+  WINEDEBUG=+relay "$@" </dev/null >/dev/null 2>"$file"
+}
+# traced_text FILE FUNCTION: the first text argument of FUNCTION's first call
+# in the trace, as Wine writes it (L"…" with \XXXX for each character beyond
+# ASCII), decoded.
+traced_text() {
+  "$python" -c '
+import re, sys
+for line in open(sys.argv[1], encoding="latin-1"):
+    if "Call " + sys.argv[2] + "(" in line:
+        m = re.search(r"L\"((?:[^\"\\]|\\.)*)\"", line)
+        if m:
+            print(re.sub(r"\\([0-9a-f]{4})", lambda c: chr(int(c.group(1), 16)), m.group(1)))
+        break
+' "$1" "$2"
+}
+# Each product listed as mixcalc, removed by its product code: before the
+# test, what a run stopped half-way left in the session's prefix; after it,
+# what a failure leaves.
+remove_all() {
+  local hive code
+  for hive in HKCU HKLM; do
+    wine reg query "$hive\\$uninstall_key" /s </dev/null 2>/dev/null | tr -d '\r' |
+      awk '/^HKEY/ { n = split($0, p, "\\"); key = p[n] } /DisplayName +REG_SZ +mixcalc [0-9]/ { print key }' || true
+  done | sort -u | while read -r code; do
+    [[ $code == \{*\} ]] && wine msiexec /x "$code" /qn </dev/null >/dev/null 2>&1 || true
+  done
+}
+remove_all
+trap 'remove_all; cleanup' EXIT
 
-msiexec /i "$(winepath -w "$msi")" || { tail -n 30 "$work/msiexec.log" >&2; fail "the installer failed"; }
-menu=''
-for folder in "${menus[@]}"; do [[ -d $folder ]] && menu=$folder; done
-[[ -n $menu ]] || fail "no Start menu folder mixcalc"
+# The installer as Windows Installer reads it in the Japanese locale.
+summary=$(query "$msi" --summary)
+grep -qx $'1\t932' <<<"$summary" || fail "the summary's code page is not 932: $summary"
+grep -qx $'3\t帯分数の電卓 mixsum と mixprod' <<<"$summary" || fail "the summary's subject reads: $(grep $'^3\t' <<<"$summary")"
+grep -qx $'7\tx64;1041' <<<"$summary" || fail "the summary's template is not x64;1041: $(grep $'^7\t' <<<"$summary")"
+words=$(sed -n $'s/^15\t//p' <<<"$summary")
+((words & 8)) || fail "the installer asks for elevation (word count $words)"
+shortcuts=$(query "$msi" 'SELECT `Shortcut`, `Name`, `Description` FROM `Shortcut`')
 for program in mixsum mixprod; do
-  [[ -f $installed/$program.exe ]] || fail "$program.exe was not installed"
-  [[ -f $menu/$program.lnk ]] || fail "no Start menu entry for $program"
+  expected="${program}Shortcut"$'\t'"$program|$(entry $program 'Name\[ja\]') ($program)"$'\t'"$(entry $program 'Comment\[ja\]')"
+  grep -qxF "$expected" <<<"$shortcuts" || fail "the Start menu entry of $program reads: $(grep "^${program}Shortcut" <<<"$shortcuts")"
 done
-[[ -f $installed/platforms/qwindows.dll && -f $installed/fonts/VL-PGothic-Regular.ttf ]] ||
+downgrade_message='新しいバージョンの mixcalc がすでにインストールされています。'
+[[ $(query "$msi" 'SELECT `Description` FROM `LaunchCondition`') == "$downgrade_message" ]] ||
+  fail "the downgrade condition has no message"
+echo "ok: the installer reads in Japanese"
+
+# A double click: for the user alone.
+msiexec /i "$(winepath -w "$msi")" || { tail -n 30 "$work/msiexec.log" >&2; fail "the installer failed"; }
+for program in mixsum mixprod; do
+  [[ -f $user_folder/$program.exe ]] || fail "$program.exe was not installed in the user's programs folder"
+  [[ -f "$user_menu/$(entry $program 'Name\[ja\]') ($program).lnk" ]] || fail "no Start menu entry for $program"
+done
+[[ ! -e $machine_folder ]] || fail "a per-user install wrote into Program Files"
+[[ -f $user_folder/platforms/qwindows.dll && -f $user_folder/fonts/VL-PGothic-Regular.ttf ]] ||
   fail "the Qt platform plugin or the font was not installed"
-listed || fail "mixcalc is not in the list of installed programs"
+listed "$msi_version" || fail "mixcalc $msi_version is not in the list of installed programs"
+remembered HKCU || fail "the per-user install is not in the user's registry"
+! remembered HKLM || fail "the per-user install wrote into the machine's registry"
+installed=$user_folder
+installed_windows='C:\users\'"$(id -un)"'\AppData\Local\Programs\mixcalc'
 
 # --version answers on its standard output, here a pipe, and names the
 # program as it is called, not by its whole path.
-version=$(wine "C:\\Program Files\\mixcalc\\mixsum.exe" --version </dev/null 2>>"$work/wine.log" | tr -d '\r' | head -n 1)
+version=$(wine "$installed_windows\\mixsum.exe" --version </dev/null 2>>"$work/wine.log" | tr -d '\r' | head -n 1)
 [[ $version == "mixsum (mixcalc) "[0-9]* ]] || fail "mixsum --version said '$version'"
 
 # The tab stops of a form, from its Qt Designer file.
@@ -97,7 +185,7 @@ drive() {
   local program=$1 title=$2 calculate=$3 inputs=$4 answers=$5 pair
   mapfile -t stops < <(tab_order "$program")
   at=0
-  wine "C:\\Program Files\\mixcalc\\$program.exe" >"$work/$program.log" 2>&1 </dev/null &
+  wine "$installed_windows\\$program.exe" >"$work/$program.log" 2>&1 </dev/null &
   app_pid=$!
   poll 30 bash -c "(( \$(xdotool search --onlyvisible --name '$title' 2>/dev/null | wc -l) == 1 ))" ||
     fail "$program showed no window in 30 s"
@@ -154,11 +242,57 @@ drive mixsum '^QuorbelVantrelVer' Button1 "edtIntF=1 edtBunsiF=2 edtBunboF=3 edt
 drive mixprod '^Vantrel For ' Button1 "edtIntF=1 edtBunsiF=1 edtBunboF=2 edtIntB=2 edtBunsiB=1 edtBunboB=3" \
   "edtIntA=3 edtBunsiA=1 edtBunboA=2"
 
-msiexec /x "$(winepath -w "$msi")" || fail "the uninstall failed"
-# Nothing of the program stays. (Wine's installer leaves the emptied program
-# folder itself, which Windows removes.)
-left=$(find "$installed" -mindepth 1 2>/dev/null | head -n 5 | tr '\n' ' ')
-[[ -z $left ]] || fail "the uninstall left $left"
-[[ ! -e $menu ]] || fail "the uninstall left the Start menu folder $menu"
-! listed || fail "mixcalc is still in the list of installed programs"
-echo "ok: installed, used and removed"
+# A newer installer replaces the installed version; an older one then
+# refuses, with its message.
+MIXCALC_VERSION=$newer_version bash "$sources/packaging/windows/package.sh" "$build" "$work/newer" >>"$work/wine.log" 2>&1 ||
+  fail "no installer of a newer version"
+newer=$work/newer/mixcalc-$newer_version-windows-x64.msi
+msiexec /i "$(winepath -w "$newer")" || { tail -n 30 "$work/msiexec.log" >&2; fail "the newer installer failed"; }
+listed "$newer_version" || fail "after the upgrade, the list of installed programs does not hold just mixcalc $newer_version"
+[[ -f $user_folder/mixsum.exe && -f $user_menu/$(entry mixsum 'Name\[ja\]')\ \(mixsum\).lnk ]] ||
+  fail "the upgrade lost the programs or their Start menu entries"
+# With its basic user interface, as a double click shows it: the message box
+# that says why (Wine's Windows Installer shows a launch condition's text in a
+# box of its own, titled in English), traced as Wine calls it, and closed.
+relay "$work/downgrade.trace" user32.MessageBoxW japanese wine msiexec /i "$(winepath -w "$msi")" /qb &
+downgrade_pid=$!
+poll 60 grep -qs 'Call user32.MessageBoxW' "$work/downgrade.trace" || fail "the older installer showed no message"
+shown=$(traced_text "$work/downgrade.trace" user32.MessageBoxW)
+[[ $shown == "$downgrade_message" ]] || fail "the older installer's message box said: $shown"
+poll 10 bash -c "xdotool search --onlyvisible --name '^Install Failed\$' >/dev/null 2>&1" || fail "no message box on the screen"
+sleep 0.3
+key Return
+status=0
+wait "$downgrade_pid" || status=$?
+((status != 0)) || fail "the older installer installed over the newer version"
+listed "$newer_version" || fail "the refused downgrade changed the list of installed programs"
+echo "ok: upgraded, and a downgrade refused with its message"
+
+msiexec /x "$(winepath -w "$newer")" || fail "the uninstall failed"
+# Nothing of the program stays, not even its folders.
+gone() {
+  if [[ -e $1 ]]; then
+    fail "the uninstall left $1: $(find "$1" -mindepth 1 | head -n 5 | tr '\n' ' ')"
+  fi
+  [[ ! -e $2 ]] || fail "the uninstall left the Start menu folder $2"
+  [[ -z $(listing) ]] || fail "mixcalc is still in the list of installed programs: $(listing)"
+  ! remembered HKCU && ! remembered HKLM || fail "the uninstall left the registry's mixcalc values"
+}
+gone "$user_folder" "$user_menu"
+echo "ok: installed for the user, used, upgraded and removed"
+
+# For all users, as an administrator asks for it.
+msiexec /i "$(winepath -w "$msi")" ALLUSERS=1 || { tail -n 30 "$work/msiexec.log" >&2; fail "the per-machine install failed"; }
+[[ -f $machine_folder/mixsum.exe && -f $machine_folder/mixprod.exe ]] || fail "the programs are not under Program Files"
+[[ ! -e $user_folder/mixsum.exe ]] || fail "a per-machine install wrote into the user's programs folder"
+menu=''
+for folder in "${machine_menus[@]}"; do [[ -d $folder ]] && menu=$folder; done
+[[ -n $menu && -f "$menu/$(entry mixprod 'Name\[ja\]') (mixprod).lnk" ]] || fail "no Start menu entries for all users"
+listed "$msi_version" || fail "the per-machine install is not in the list of installed programs: $(listing)"
+remembered HKLM || fail "the per-machine install is not in the machine's registry"
+version=$(wine 'C:\Program Files\mixcalc\mixprod.exe' --version </dev/null 2>>"$work/wine.log" | tr -d '\r' | head -n 1)
+[[ $version == "mixprod (mixcalc) "[0-9]* ]] || fail "the per-machine mixprod --version said '$version'"
+# Removed as the list of installed programs removes it: no ALLUSERS given.
+msiexec /x "$(winepath -w "$msi")" || fail "the per-machine uninstall failed"
+gone "$machine_folder" "$menu"
+echo "ok: installed for all users and removed"

@@ -21,12 +21,16 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WAYLAND_DISPLAY
 work=$(mktemp -d)
 xvfb_pid=''
-# Where a desktop keeps its menu entries, folders and file types: what of it
-# is Wine's before the session, to tell what the session added.
+# Where a desktop keeps its menu entries, their folders, icons and file
+# types: what is there before the session, to tell what the session added.
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+config_home=${XDG_CONFIG_HOME:-$HOME/.config}
 desktop_files() {
-  local data=${XDG_DATA_HOME:-$HOME/.local/share} config=${XDG_CONFIG_HOME:-$HOME/.config}
-  find "$data/applications" "$data/desktop-directories" "$data/mime" "$data/icons" \
-    "$config/menus" -ipath '*wine*' 2>/dev/null | LC_ALL=C sort
+  local place
+  for place in "$data_home/applications" "$data_home/desktop-directories" "$data_home/mime" \
+    "$data_home/icons" "$config_home/menus"; do
+    [[ ! -e $place ]] || find "$place"
+  done | LC_ALL=C sort
 }
 desktop_files >"$work/desktop-before"
 cleanup() {
