@@ -53,8 +53,3 @@ private:
 extern TApplication* Application;
 
 QString TitleFromExecutable(const QString& path);
-
-// A session bus to connect to without libdbus's autolaunch (a fork and exec of
-// dbus-launch): one named by DBUS_SESSION_BUS_ADDRESS, or the user's own
-// socket "bus" in XDG_RUNTIME_DIR.
-bool SessionBusAddressKnown();

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The system's sounds behind MessageBeep (MessageBeep.h), which everything
+// that sounds goes through, so that a test can hear it.
+
+// Plays the system's sound of a MessageBeep type: on Windows the sound the
+// user chose for that type; on X11 the X bell and on Wayland the desktop's
+// "bell" event sound, whatever the type.
+void PlaySystemSound(unsigned uType);
