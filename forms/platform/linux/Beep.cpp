@@ -70,3 +70,8 @@ void PlaySystemSound(unsigned)
     else
         QApplication::beep();
 }
+
+std::optional<unsigned> StopBoxSound()
+{
+    return std::nullopt;
+}
