@@ -38,9 +38,6 @@ public:
     // Shows the main form and runs the message loop until it closes.
     int Run();
 
-    // The main form, once created: the error report's owner of last resort.
-    QWidget* MainForm() const { return mainForm_.get(); }
-
 private:
     std::unique_ptr<QApplication> app_;
     // Connects to the session bus early (see ConnectSessionBusEarly); joined
