@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QtGlobal>
-
 #include <functional>
 
 class QString;
@@ -19,10 +17,3 @@ void Announce(QWidget* form, const QString& text);
 // whether or not assistive technology listens, so a test can hear it
 // (nullptr: no hook).
 void SetAnnounceHook(std::function<void(const QString& text, QWidget* speaker)> hook);
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0) && !defined(_WIN32)
-// The announcement as Announce sends it while a screen reader listens: from
-// speaker, on the bus connection of that name (Announce: the accessibility
-// bridge's). Sends nothing and returns false where no such connection is open.
-bool SendAnnouncement(QWidget* speaker, const QString& text, const QString& connection);
-#endif

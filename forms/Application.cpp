@@ -4,23 +4,15 @@
 #include "CommandLine.h"
 #include "Exceptions.h"
 #include "ErrorReport.h"
-#include "Platform.h"
-#include "TerminateSignal.h"
+#include "WindowSystem.h"
+#include "platform/Fonts.h"
+#include "platform/SessionBus.h"
+#include "platform/TerminateSignal.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-
-#include <thread>
-
-#ifndef _WIN32
-#include <QDBusConnection>
-
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 TApplication* Application = nullptr;
 
@@ -53,19 +45,15 @@ QFont& DesktopFont()
 
 // The forms are designed in "ＭＳ Ｐゴシック". VL PGothic stands in: its character
 // cell is as high as its pixel size, like the original's, so the layout holds.
-// On Windows the original is used where it is installed (a Japanese Windows);
-// elsewhere the stand-in comes with the program, in its fonts folder.
+// Whether the original is used where it is installed, and where the stand-in
+// comes from, is the platform's (platform/Fonts.h).
 void SubstituteFonts()
 {
-#ifdef _WIN32
-    if (QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック"))) {
+    if (UsesInstalledFormFont()) {
         DesktopFont() = QApplication::font();
         return;
     }
-    if (!QFontDatabase::hasFamily(QStringLiteral("VL PGothic")))
-        QFontDatabase::addApplicationFont(QDir(QCoreApplication::applicationDirPath())
-                                              .filePath(QStringLiteral("fonts/VL-PGothic-Regular.ttf")));
-#endif
+    ProvideStandInFont();
     QStringList standIns{QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic")};
     // Only the first one installed is named. A font of several families makes Qt
     // sort every installed font for fallbacks, for each script, as it loads; a
@@ -89,43 +77,7 @@ void SubstituteFonts()
     QApplication::setFont(font);
 }
 
-// Qt's accessibility bridge, on X11 and Wayland, connects to the session bus
-// as soon as the form gives a control its first name or text, and waits for
-// the connection (docs/PERFORMANCE.md has what that costs). Made on another
-// thread from the start, the connection is under way while the fonts load, and
-// the bridge finds it made. Only to a bus whose address is known: otherwise
-// libdbus forks to run dbus-launch, and a child forked while this thread's
-// sibling holds a lock (the sanitizers' allocator's, for one) never gets to
-// exec it; connecting then hangs, and the form with it. Left to the bridge,
-// that fork happens while the form's thread waits.
-std::thread ConnectSessionBusEarly()
-{
-#ifdef _WIN32
-    return {};
-#else
-    if (!OnLinuxDesktop() || !SessionBusAddressKnown())
-        return {};
-    return std::thread([] { QDBusConnection::sessionBus(); });
-#endif
-}
-
 } // namespace
-
-bool SessionBusAddressKnown()
-{
-#ifdef _WIN32
-    return false; // no session bus
-#else
-    // Where libdbus looks before it falls back to autolaunch.
-    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return !address.contains("autolaunch:");
-    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-    struct stat bus = {};
-    return !runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0 &&
-        S_ISSOCK(bus.st_mode) && bus.st_uid == ::getuid();
-#endif
-}
 
 QString TitleFromExecutable(const QString& path)
 {

@@ -38,9 +38,6 @@ public:
     // Shows the main form and runs the message loop until it closes.
     int Run();
 
-    // The main form, once created: the error report's owner of last resort.
-    QWidget* MainForm() const { return mainForm_.get(); }
-
 private:
     std::unique_ptr<QApplication> app_;
     // Connects to the session bus early (see ConnectSessionBusEarly); joined
@@ -53,8 +50,3 @@ private:
 extern TApplication* Application;
 
 QString TitleFromExecutable(const QString& path);
-
-// A session bus to connect to without libdbus's autolaunch (a fork and exec of
-// dbus-launch): one named by DBUS_SESSION_BUS_ADDRESS, or the user's own
-// socket "bus" in XDG_RUNTIME_DIR.
-bool SessionBusAddressKnown();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorBox.h"
 
+#include "MessageBeep.h"
+#include "platform/Beep.h"
+
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -68,6 +71,10 @@ void TErrorBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event); // sizes the box to its text
     FitToScreen();
+    // As it opens, not as it comes back from being minimized.
+    const std::optional<unsigned> sound = StopBoxSound();
+    if (sound && !event->spontaneous())
+        MessageBeep(*sound);
 }
 
 void TErrorBox::FitToScreen()

@@ -4,7 +4,9 @@
 #include <QMessageBox>
 
 // The default error report's box: stop icon, one OK button, the application
-// title as caption. Ctrl+C copies caption and text, as on Windows.
+// title as caption. Ctrl+C copies caption and text, as on Windows. As it
+// opens it makes the sound a native stop box makes on the platform (through
+// MessageBeep): on Windows the stop sound, on Linux none.
 class TErrorBox : public QMessageBox {
     Q_OBJECT
 public:

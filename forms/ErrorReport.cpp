@@ -4,7 +4,7 @@
 #include "ErrorBox.h"
 #include "ErrorText.h"
 #include "Exceptions.h"
-#include "Platform.h"
+#include "WindowSystem.h"
 #include "SoonOnce.h"
 
 #include <QAbstractButton>

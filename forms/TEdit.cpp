@@ -26,7 +26,6 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // No validator and no length limit short of Qt's own: whatever is typed or
     // pasted reaches the conversion whole and gets its message there.
     setMaxLength(std::numeric_limits<int>::max());
-    connect(qApp, &QApplication::focusChanged, this, &TEdit::FocusChanged);
     connect(this, &QLineEdit::textEdited, this, [this] { edited_ = !showing_; });
     connect(this, &QLineEdit::textChanged, this, &TEdit::Changed);
 }
@@ -235,16 +234,12 @@ int TEdit::AutoHeight() const
     return fontMetrics().height() + BorderHeight;
 }
 
-void TEdit::FocusChanged(QWidget* old, QWidget* now)
+void TEdit::FocusLeft()
 {
-    // Window deactivation (now == nullptr) and modal boxes (another window) are
-    // not an exit: the focus comes back here afterwards.
-    if (old == this && now && now->window() == window()) {
-        // The focus change is still being delivered (perhaps inside a mouse
-        // press): an error from the handler is reported once it is complete.
-        DeferErrorReports deferred;
-        emit Exit();
-    }
+    // The focus change is still being delivered (perhaps inside a mouse
+    // press): an error from the handler is reported once it is complete.
+    DeferErrorReports deferred;
+    emit Exit();
 }
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -8,7 +8,8 @@
 
 // An edit box. Its height follows its font; Exit fires when the keyboard focus
 // moves from it to another control of the same form, before any click that the
-// move belongs to.
+// move belongs to (the form it lies in, a TForm, watches the focus for all its
+// boxes).
 //
 // Editing is QLineEdit's own: typing, deleting, cutting, the menu, undo and
 // redo behave as every line edit of the desktop. The one exception is a large
@@ -73,7 +74,10 @@ private:
         bool undone = false;
     };
 
-    void FocusChanged(QWidget* old, QWidget* now);
+    // The form saw the focus move from this box to another control of its
+    // window.
+    friend class TForm;
+    void FocusLeft();
     void Changed();
     bool IsLarge(const QString& inserted, int removed) const;
     State Current() const;

@@ -5,6 +5,7 @@
 #include "TEdit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,6 +51,24 @@ TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     InstallFormAccessibility();
     setFocusPolicy(Qt::NoFocus);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+}
+
+TForm::~TForm()
+{
+    // QWidget's destructor closes the window, which moves the focus: by then
+    // this is a TForm no more.
+    disconnect(focusWatch_);
+}
+
+void TForm::FocusChanged(QWidget* old, QWidget* now)
+{
+    // An edit box of this form is left for another control of its window.
+    // Window deactivation (now == nullptr) and modal boxes (another window) are
+    // not an exit: the focus comes back to the box afterwards.
+    auto* box = qobject_cast<TEdit*>(old);
+    if (box && now && isAncestorOf(box) && now->window() == box->window())
+        box->FocusLeft();
 }
 
 void TForm::Loaded()

@@ -18,6 +18,7 @@ public:
     static constexpr int DesignTextHeight = 15;
 
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
 
     QString Position() const { return position_; }
     void SetPosition(const QString& position) { position_ = position; }
@@ -47,6 +48,9 @@ protected:
 private:
     void ScaleToScreen();
     void FocusFirstControl();
+    // One connection for all the form's edit boxes: their exit events.
+    void FocusChanged(QWidget* old, QWidget* now);
+    QMetaObject::Connection focusWatch_;
 
     QString position_ = QStringLiteral("poDesigned");
     QSize outerSize_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WindowPlacement.h"
 
-#include "Platform.h"
+#include "WindowSystem.h"
 
 #include <QEvent>
 #include <QScreen>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +12,3 @@ std::int32_t StrToInt(std::string_view text);
 
 // Plain decimal, '-' for negatives, no grouping.
 std::string IntToStr(std::int32_t value);
-
-// Length of a UTF-8 text in the Japanese ANSI code page (CP932); a character
-// with no CP932 form counts as one byte, as its '?' replacement would.
-std::size_t AnsiByteLength(std::string_view utf8);

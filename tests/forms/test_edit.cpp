@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The edit box: it edits as a stock QLineEdit does, key for key, undo and redo
 // and menu included; a large text that arrives at once is one step that costs
-// what its text costs; its height follows its font.
+// what its text costs; its height follows its font; its exit event comes when
+// the focus leaves it for another control of its form.
 #include "Application.h"
+#include "ErrorReport.h"
+#include "Exceptions.h"
 #include "FormTest.h"
 #include "ProcessStats.h"
+#include "TButton.h"
 #include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,6 +165,41 @@ QStringList Run(QLineEdit* box, const QString& text, int anchor, int length, boo
         seen << step + QStringLiteral(": ") + Step(box, step);
     return seen;
 }
+
+// A form of three boxes, a button and a label that writes down each box's
+// exit event and the button's click in the order they come.
+class ExitForm : public TForm {
+public:
+    explicit ExitForm(int left)
+    {
+        setGeometry(left, 100, 300, 200);
+        for (int i = 0; i < 3; ++i) {
+            auto* box = new TEdit(this);
+            box->setObjectName(QStringLiteral("box%1").arg(i));
+            box->setGeometry(10, 10 + 40 * i, 100, 24);
+            connect(box, &TEdit::Exit, this, [this, box] { events << box->objectName() + QStringLiteral(" exit"); });
+            boxes.push_back(box);
+        }
+        button = new TButton(this);
+        button->setGeometry(150, 10, 80, 24);
+        connect(button, &TButton::clicked, this, [this] { events << QStringLiteral("click"); });
+        label = new TLabel(this);
+        label->setText(QStringLiteral("label"));
+        label->setGeometry(150, 60, 80, 24);
+        Loaded();
+    }
+
+    std::vector<TEdit*> boxes;
+    TButton* button = nullptr;
+    TLabel* label = nullptr;
+    QStringList events;
+};
+
+// How many connections an object's signal has (QObject::receivers is
+// protected: reached through a pointer to it taken in a derived class).
+struct Receivers : QObject {
+    static int Of(const QObject* sender, const char* signal) { return (sender->*(&Receivers::receivers))(signal); }
+};
 
 } // namespace
 
@@ -535,6 +576,81 @@ private slots:
                           << "in a stock QLineEdit;" << kib(set) << "set by the program";
         QVERIFY2(pasted < pastedStock,
                  qPrintable("a 4 MB paste took " + kib(pasted) + ", in a stock QLineEdit " + kib(pastedStock)));
+    }
+
+    // The exit event, in a form beside another one: it fires once, for the
+    // box the focus leaves, when the focus goes to another control of the
+    // same form, before the click of a button pressed; never for the window
+    // losing the activation, an error box over it, or a click on what takes
+    // no focus.
+    void exitComesWhenTheFocusLeavesForAnotherControlOfTheForm_data()
+    {
+        QTest::addColumn<int>("start"); // the box with the focus
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QStringList>("events");
+        const QStringList none;
+        QTest::newRow("Tab to the next box") << 0 << "Tab" << QStringList{"box0 exit"};
+        QTest::newRow("Tab from the middle box") << 1 << "Tab" << QStringList{"box1 exit"};
+        QTest::newRow("Tab from the last box to the button") << 2 << "Tab" << QStringList{"box2 exit"};
+        QTest::newRow("Shift+Tab back") << 1 << "Backtab" << QStringList{"box1 exit"};
+        QTest::newRow("a click into another box") << 0 << "click box2" << QStringList{"box0 exit"};
+        QTest::newRow("a click on the button: the exit before the click")
+            << 1 << "click button" << QStringList{"box1 exit", "click"};
+        QTest::newRow("the other form becomes active") << 0 << "other form" << none;
+        QTest::newRow("an error box over the form") << 0 << "error box" << none;
+        QTest::newRow("a click on a label") << 0 << "click label" << none;
+        QTest::newRow("a click on the bare form") << 0 << "click form" << none;
+    }
+    void exitComesWhenTheFocusLeavesForAnotherControlOfTheForm()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, move);
+        QFETCH(QStringList, events);
+        ExitForm other(450);
+        ExitForm form(100);
+        QVERIFY(ShowActive(&other));
+        QVERIFY(ShowActive(&form));
+        form.boxes[start]->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), form.boxes[start]);
+        form.events.clear();
+        other.events.clear();
+        if (move == u"Tab") {
+            Press(Qt::Key_Tab);
+        } else if (move == u"Backtab") {
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (move == u"click box2") {
+            QTest::mouseClick(form.boxes[2], Qt::LeftButton);
+        } else if (move == u"click button") {
+            QTest::mouseClick(form.button, Qt::LeftButton);
+        } else if (move == u"other form") {
+            QVERIFY(ShowActive(&other));
+            QVERIFY(ShowActive(&form));
+        } else if (move == u"error box") {
+            QCOMPARE(int(WithModalBoxes([] { ReportError(EConvertError("x")); }).size()), 1);
+            QTRY_COMPARE(QApplication::activeWindow(), &form);
+        } else if (move == u"click label") {
+            QTest::mouseClick(form.label, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(280, 180));
+        }
+        QCOMPARE(form.events, events);
+        QCOMPARE(other.events, QStringList());
+    }
+
+    // The form watches the focus for all its boxes at once: one connection
+    // each, however many boxes it has.
+    void aFormWatchesTheFocusOnceForAllItsBoxes()
+    {
+        const char* const signal = SIGNAL(focusChanged(QWidget*, QWidget*));
+        const int before = Receivers::Of(qApp, signal);
+        {
+            ExitForm form(100);
+            QCOMPARE(int(form.boxes.size()), 3);
+            QCOMPARE(Receivers::Of(qApp, signal), before + 1);
+            ExitForm other(450);
+            QCOMPARE(Receivers::Of(qApp, signal), before + 2);
+        }
+        QCOMPARE(Receivers::Of(qApp, signal), before);
     }
 
     void editHeightFollowsItsFont()

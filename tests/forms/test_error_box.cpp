@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The error report's box: what it copies, how it closes, how a screen reader
-// reads it, and a message too long for the screen.
+// The error report's box: what it copies, how it closes, the sound it makes,
+// how a screen reader reads it, and a message too long for the screen.
 #include "Application.h"
 #include "ErrorBox.h"
 #include "ErrorReport.h"
@@ -62,6 +62,32 @@ private slots:
                            closed = !box->isVisible();
                        });
         QVERIFY(closed);
+    }
+
+    // A native stop box on Windows makes the system's stop sound as it
+    // opens; Linux's message boxes make none. Each box asks as it opens, once,
+    // and for nothing more while it stays open or as it closes.
+    void theErrorBoxMakesThePlatformsStopSoundOnceAsItOpens()
+    {
+        QWidget window;
+        QVERIFY(ShowActive(&window));
+        BeepRecorder beeper;
+        std::vector<std::vector<unsigned>> heardWhileOpen;
+        for (const char* text : {"x", "y"}) {
+            const auto seen = WithModalBoxes([&] { ReportError(EConvertError(text)); },
+                                             [&](QMessageBox*) {
+                                                 QTest::qWait(50); // room for a sound that comes late
+                                                 heardWhileOpen.push_back(beeper.beeps);
+                                             });
+            QCOMPARE(int(seen.size()), 1);
+        }
+        const std::vector<unsigned> once = ErrorBoxSounds();
+        std::vector<unsigned> twice = once;
+        twice.insert(twice.end(), once.begin(), once.end());
+        QCOMPARE(int(heardWhileOpen.size()), 2);
+        QCOMPARE(heardWhileOpen[0], once);
+        QCOMPARE(heardWhileOpen[1], twice);
+        QCOMPARE(beeper.beeps, twice);
     }
 
     void errorBoxIsReadAsAnAlertWithNamedParts()

@@ -242,7 +242,8 @@ private slots:
         const auto seen = WithModalBoxes([&] { ClickCalculate(); });
         CHECK_ERROR_BOX(seen, message);
         QCOMPARE(Answer(), QStringList({"", "", ""}));
-        QVERIFY(beeper.beeps.empty());
+        // No answer's beep: only what the box itself sounds.
+        QCOMPARE(beeper.beeps, ErrorBoxSounds());
         // The window is as the handler left it: active, focus on the button,
         // the operands untouched, the button not left pressed.
         QTRY_COMPARE(QApplication::activeWindow(), form.get());

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QOperatingSystemVersion>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -316,6 +317,13 @@ BeepRecorder::BeepRecorder()
 BeepRecorder::~BeepRecorder()
 {
     SetMessageBeepHook(nullptr);
+}
+
+std::vector<unsigned> ErrorBoxSounds()
+{
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        return {0x10};
+    return {};
 }
 
 AnnounceRecorder::AnnounceRecorder()

@@ -137,6 +137,11 @@ public:
     std::vector<unsigned> beeps;
 };
 
+// What the error box asks MessageBeep for as it opens, as a native stop box
+// sounds on the system the test runs on: on Windows the stop sound
+// (MB_ICONHAND, 0x10); on Linux nothing.
+std::vector<unsigned> ErrorBoxSounds();
+
 // Hears what the form asks a screen reader to say while it lives.
 class AnnounceRecorder {
 public:

@@ -9,6 +9,7 @@
 #include "Convert.h"
 #include "Exceptions.h"
 #include "Int32Limits.h"
+#include "platform/AnsiCodePage.h"
 
 namespace {
 
