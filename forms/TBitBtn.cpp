@@ -2,7 +2,7 @@
 #include "TBitBtn.h"
 
 #include <QEvent>
-#include <QImage>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -20,181 +20,181 @@ QColor Mix(const QColor& a, const QColor& b, qreal t)
     return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 
-// WCAG's relative luminance of an sRGB colour.
-double RelativeLuminance(const QColor& c)
-{
-    auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
-}
-
-// WCAG's contrast ratio, from 1 to 21.
+// WCAG's contrast ratio, from 1 to 21, of the relative luminances of two sRGB colours.
 double ContrastRatio(const QColor& a, const QColor& b)
 {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
+    auto luminance = [](const QColor& c) {
+        auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// What a part of the enabled glyph keeps against the face: WCAG's 3:1 for
-// graphics, and a tenth to spare for the shades of a pressed or hovered face.
-constexpr double AimedContrast = 3.3;
-
-// colour as it is where it stands out from every face colour; otherwise moved
-// towards the text colour, no further than needed, so that a door stays a door.
-QColor Legible(const QColor& colour, const QColor& text, const QList<QColor>& faces)
+// colour as it is where it stands out from the face; otherwise moved towards
+// the text colour, no further than needed, so that a door stays a door. What
+// lies behind the glyph is the style's face: the Button colour, or up to two
+// fifths lighter, as Fusion draws a dark one (lightened, and shaded top to
+// bottom). A part keeps WCAG's 3:1 for graphics against both, and a tenth to
+// spare for the shades of a pressed or hovered face.
+QColor Legible(const QColor& colour, const QColor& text, const QColor& button)
 {
     constexpr int steps = 32;
     for (int i = 0; i < steps; ++i) {
         const QColor mixed = Mix(colour, text, qreal(i) / steps);
-        if (std::all_of(faces.begin(), faces.end(),
-                        [&](const QColor& face) { return ContrastRatio(mixed, face) >= AimedContrast; }))
+        if (ContrastRatio(mixed, button) >= 3.3 && ContrastRatio(mixed, button.lighter(140)) >= 3.3)
             return mixed;
     }
     return text;
 }
-
-struct GlyphColours {
-    QColor frame, door, arrow;
-};
 
 // The classic glyph's frame is a dark grey rather than the text's black: on
 // Qt's light face (#efefef) #404040 lies 64/239 of the way from the text
 // colour to the face, and the frame keeps that softening on any palette.
 constexpr qreal FrameSoftening = 64.0 / 239.0;
 
-GlyphColours EnabledColours(const QPalette& palette, QPalette::ColorGroup group, const QList<QColor>& faces)
-{
-    const QColor text = palette.color(group, QPalette::ButtonText);
-    const QColor face = palette.color(group, QPalette::Button);
-    return {Legible(Mix(text, face, FrameSoftening), text, faces),
-            Legible(QColor(0xb0, 0x6a, 0x28), text, faces),  // a wooden door
-            Legible(QColor(0x1a, 0x8a, 0x2e), text, faces)}; // a green arrow
-}
+// The close glyph, an open door with an arrow leaving through it, as an icon
+// in the colours of the palette it was made for. It is drawn as vectors at the
+// size asked for (its logical size times the device-pixel ratio), so it stays
+// sharp at any scale and on any screen.
+class CloseGlyph final : public QIconEngine {
+public:
+    CloseGlyph(const QPalette& palette, QPalette::ColorGroup group)
+    {
+        const QColor text = palette.color(group, QPalette::ButtonText);
+        const QColor face = palette.color(group, QPalette::Button);
+        enabled_ = {Legible(Mix(text, face, FrameSoftening), text, face),
+                    Legible(QColor(0xb0, 0x6a, 0x28), text, face),  // a wooden door
+                    Legible(QColor(0x1a, 0x8a, 0x2e), text, face)}; // a green arrow
+        // The disabled twin is in the disabled caption's colour and paler
+        // shades of it: a disabled button is meant to recede, as its caption does.
+        const QColor grey = palette.color(QPalette::Disabled, QPalette::ButtonText);
+        const QColor greyFace = palette.color(QPalette::Disabled, QPalette::Button);
+        disabled_ = {grey, Mix(grey, greyFace, 0.4), Mix(grey, greyFace, 0.2)};
+    }
+    QIconEngine* clone() const override { return new CloseGlyph(*this); }
 
-// The disabled twin is in the disabled caption's colour and paler shades of
-// it: a disabled button is meant to recede, as its caption does.
-GlyphColours DisabledColours(const QPalette& palette)
-{
-    const QColor text = palette.color(QPalette::Disabled, QPalette::ButtonText);
-    const QColor face = palette.color(QPalette::Disabled, QPalette::Button);
-    return {text, Mix(text, face, 0.4), Mix(text, face, 0.2)};
-}
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            paint(&p, pixmap.rect(), mode, state);
+        }
+        return pixmap;
+    }
 
-// The close glyph: an open door with an arrow leaving through it. It is drawn
-// as vectors at the screen's device-pixel ratio, so it stays sharp at any
-// scale; its size in logical pixels is always GlyphSize.
-QPixmap PaintCloseGlyph(const GlyphColours& colours, qreal dpr)
-{
-    const int side = int(std::lround(TBitBtn::GlyphSize * dpr));
-    QPixmap pixmap(side, side);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    // At a whole ratio every edge lies on the pixel grid; smoothing only helps
-    // in between.
-    p.setRenderHint(QPainter::Antialiasing, dpr != std::floor(dpr));
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const Colours& colours = mode == QIcon::Disabled ? disabled_ : enabled_;
+        p->save();
+        p->translate(rect.topLeft());
+        p->scale(rect.width() / qreal(TBitBtn::GlyphSize), rect.height() / qreal(TBitBtn::GlyphSize));
+        // At a whole scale every edge lies on the pixel grid; smoothing only
+        // helps in between.
+        const qreal scale = p->deviceTransform().m11();
+        p->setRenderHint(QPainter::Antialiasing, scale != std::floor(scale));
+        // Door frame: a one-pixel outline from (1,1) to (11,17), drawn as
+        // filled strips so that it scales as area, not as a hairline.
+        p->setPen(Qt::NoPen);
+        p->setBrush(colours.frame);
+        QPainterPath outer, inner;
+        outer.addRect(QRectF(1, 1, 10, 16));
+        inner.addRect(QRectF(2, 2, 8, 14));
+        p->drawPath(outer.subtracted(inner));
+        // The door itself, swung open towards the viewer, with its knob.
+        p->setBrush(colours.door);
+        p->drawPolygon(QPolygonF({QPointF(2, 2), QPointF(8, 4), QPointF(8, 18), QPointF(2, 17)}));
+        p->setBrush(colours.frame);
+        p->drawRect(QRectF(6, 10, 1, 1));
+        // The arrow, pointing out.
+        p->setBrush(colours.arrow);
+        p->drawRect(QRectF(9, 8, 5, 3));
+        p->drawPolygon(QPolygonF({QPointF(13, 5), QPointF(17.5, 9.5), QPointF(13, 14)}));
+        p->restore();
+    }
 
-    // Door frame: a one-pixel outline from (1,1) to (11,17), drawn as filled
-    // strips so that it scales as area, not as a hairline.
-    p.setPen(Qt::NoPen);
-    p.setBrush(colours.frame);
-    const QPainterPath outer = [] { QPainterPath path; path.addRect(QRectF(1, 1, 10, 16)); return path; }();
-    const QPainterPath inner = [] { QPainterPath path; path.addRect(QRectF(2, 2, 8, 14)); return path; }();
-    p.drawPath(outer.subtracted(inner));
-    // The door itself, swung open towards the viewer, with its knob.
-    p.setBrush(colours.door);
-    p.drawPolygon(QPolygonF({QPointF(2, 2), QPointF(8, 4), QPointF(8, 18), QPointF(2, 17)}));
-    p.setBrush(colours.frame);
-    p.drawRect(QRectF(6, 10, 1, 1));
-    // The arrow, pointing out.
-    p.setBrush(colours.arrow);
-    p.drawRect(QRectF(9, 8, 5, 3));
-    p.drawPolygon(QPolygonF({QPointF(13, 5), QPointF(17.5, 9.5), QPointF(13, 14)}));
-    return pixmap;
-}
+private:
+    struct Colours {
+        QColor frame, door, arrow;
+    } enabled_, disabled_;
+};
 
 } // namespace
 
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent)
 {
-    // The glyphs are made at the first paint: making them measures the caption
-    // and draws the style's face aside, which would load the caption's
-    // full-width glyphs and the style's drawing code before the window is
-    // mapped (docs/PERFORMANCE.md), and the form resizes the button several
-    // times before then.
+    // Nothing is drawn or laid out before the first paint.
+    setIconSize(QSize(GlyphSize, GlyphSize));
+    UpdateGlyph();
 }
 
-QPalette::ColorGroup TBitBtn::GlyphGroup() const
+void TBitBtn::UpdateGlyph()
 {
     // The enabled glyph is for the button when it is enabled: in the active or
     // inactive group, as the window is.
-    return palette().currentColorGroup() == QPalette::Inactive ? QPalette::Inactive : QPalette::Active;
+    const bool inactive = palette().currentColorGroup() == QPalette::Inactive;
+    setIcon(QIcon(new CloseGlyph(palette(), inactive ? QPalette::Inactive : QPalette::Active)));
 }
 
-QList<QColor> TBitBtn::FaceColours(QPalette::ColorGroup group, qreal dpr) const
+bool TBitBtn::event(QEvent* event)
 {
-    // What lies behind the glyph is the style's face, which need not be the
-    // Button colour (Fusion lightens a dark one, and shades it top to bottom):
-    // the face is drawn aside and its lightest and darkest colours under the
-    // glyph taken, besides the Button colour itself.
-    const QColor button = palette().color(group, QPalette::Button);
-    QImage face(size() * dpr, QImage::Format_RGB32);
-    if (face.isNull())
-        return {button};
-    face.setDevicePixelRatio(dpr);
-    face.fill(palette().color(group, QPalette::Window)); // what a flat style leaves
-    {
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.palette.setCurrentColorGroup(group);
-        option.state |= QStyle::State_Enabled;
-        option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
-        option.text.clear();
-        option.icon = QIcon();
-        QPainter p(&face);
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
+    // A new palette, or, where its active and inactive colours differ, another
+    // group for the enabled glyph: the window became active or inactive, or
+    // the button enabled. A new icon repaints the button.
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::EnabledChange:
+        if (palette().isEqual(QPalette::Active, QPalette::Inactive))
+            break;
+        [[fallthrough]];
+    case QEvent::PaletteChange:
+        UpdateGlyph();
+        break;
+    default:
+        break;
     }
-    const QRect under = QRect(GlyphRect().topLeft() * dpr, GlyphRect().size() * dpr) & face.rect();
-    QColor lightest = button, darkest = button;
-    for (int y = under.top(); y <= under.bottom(); ++y)
-        for (int x = under.left(); x <= under.right(); ++x) {
-            const QColor c = face.pixelColor(x, y);
-            if (RelativeLuminance(c) > RelativeLuminance(lightest))
-                lightest = c;
-            if (RelativeLuminance(c) < RelativeLuminance(darkest))
-                darkest = c;
-        }
-    return {button, lightest, darkest};
+    return TButton::event(event);
 }
 
-void TBitBtn::UpdateGlyphs() const
+TBitBtn::Places TBitBtn::Layout() const
 {
-    const qreal dpr = devicePixelRatioF();
-    const QPalette::ColorGroup group = GlyphGroup();
-    if (!glyph_.isNull() && glyph_.devicePixelRatio() == dpr && glyphGroup_ == group)
-        return;
-    glyph_ = PaintCloseGlyph(EnabledColours(palette(), group, FaceColours(group, dpr)), dpr);
-    disabledGlyph_ = PaintCloseGlyph(DisabledColours(palette()), dpr);
-    glyphGroup_ = group;
+    // Glyph and caption are centred as one block, GlyphSpacing apart. (Qt's
+    // common style centres an icon and a caption so, but then puts the caption
+    // only half as far from the icon, and other styles have rules of their
+    // own.) The caption is measured once: each measuring lays it out anew.
+    const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+    const int block = GlyphSize + (text().isEmpty() ? 0 : GlyphSpacing + caption.width());
+    const QRect glyph((width() - block) / 2, (height() - GlyphSize) / 2, GlyphSize, GlyphSize);
+    return {glyph, QRect(glyph.right() + 1 + GlyphSpacing, (height() - caption.height()) / 2, caption.width(),
+                         caption.height())};
 }
 
-void TBitBtn::changeEvent(QEvent* event)
+void TBitBtn::paintEvent(QPaintEvent*)
 {
-    // A new palette, or a style with a palette and a face of its own: the
-    // glyphs are made anew at the next paint, which QPushButton asks for.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        glyph_ = QPixmap();
-    TButton::changeEvent(event);
-}
+    // The style draws the face and the focus frame; glyph and caption are
+    // placed here.
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButton, option);
 
-void TBitBtn::resizeEvent(QResizeEvent* event)
-{
-    // The face's shading under the glyph depends on the button's height.
-    glyph_ = QPixmap();
-    TButton::resizeEvent(event);
+    const QPoint shift = isDown() ? QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this))
+                                  : QPoint();
+    const Places places = Layout();
+    p.drawPixmap(places.glyph.topLeft() + shift,
+                 icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
+    style()->drawItemText(&p, places.caption.translated(shift), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
 void TBitBtn::SetKind(const QString& kind)
@@ -206,65 +206,9 @@ void TBitBtn::SetKind(const QString& kind)
             setText(QStringLiteral("閉じる(&C)"));
         closing_ = connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseForm);
     }
-    update();
 }
 
 void TBitBtn::CloseForm()
 {
     window()->close();
-}
-
-QSize TBitBtn::CaptionSize() const
-{
-    return fontMetrics().size(Qt::TextShowMnemonic, text());
-}
-
-QRect TBitBtn::GlyphRect(QSize caption) const
-{
-    // Glyph and caption are centred as one block.
-    const int blockWidth = GlyphSize + (text().isEmpty() ? 0 : GlyphSpacing + caption.width());
-    return QRect((width() - blockWidth) / 2, (height() - GlyphSize) / 2, GlyphSize, GlyphSize);
-}
-
-QRect TBitBtn::CaptionRect(QRect glyph, QSize caption) const
-{
-    return QRect(glyph.right() + 1 + GlyphSpacing, (height() - caption.height()) / 2, caption.width(),
-                 caption.height());
-}
-
-QRect TBitBtn::GlyphRect() const
-{
-    return GlyphRect(CaptionSize());
-}
-
-QRect TBitBtn::CaptionRect() const
-{
-    const QSize caption = CaptionSize();
-    return CaptionRect(GlyphRect(caption), caption);
-}
-
-void TBitBtn::paintEvent(QPaintEvent*)
-{
-    // The window may have moved to a screen of another ratio, or have become
-    // active or inactive.
-    UpdateGlyphs();
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    // The style draws the bevel and the focus frame; glyph and caption are ours,
-    // with the fixed spacing between them.
-    const QString caption = option.text;
-    option.text.clear();
-    option.icon = QIcon();
-    p.drawControl(QStyle::CE_PushButton, option);
-
-    const int shift = isDown() ? style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this) : 0;
-    const int shiftY = isDown() ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this) : 0;
-    // The caption is measured once a paint: each measuring lays it out anew.
-    const QSize captionSize = CaptionSize();
-    const QRect glyphRect = GlyphRect(captionSize);
-    p.drawPixmap(glyphRect.translated(shift, shiftY).topLeft(), isEnabled() ? glyph_ : disabledGlyph_);
-    style()->drawItemText(&p, CaptionRect(glyphRect, captionSize).translated(shift, shiftY),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                          palette(), isEnabled(), caption, QPalette::ButtonText);
 }

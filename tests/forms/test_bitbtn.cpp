@@ -93,7 +93,7 @@ void CheckColours(const QImage& image, const QWidget* form, const QPalette& pale
     const QColor frame = At(image, origin + GlyphFrame[0]);
     QVERIFY(ContrastRatio(frame, buttonText) < ContrastRatio(frame, button));
     // The disabled twin is in the disabled caption's colour.
-    QCOMPARE(At(close->DisabledGlyph().toImage(), GlyphFrame[0]),
+    QCOMPARE(At(close->icon().pixmap(close->iconSize(), dpr, QIcon::Disabled).toImage(), GlyphFrame[0]),
              palette.color(QPalette::Disabled, QPalette::ButtonText));
 }
 
@@ -141,16 +141,20 @@ private slots:
         Fixture form;
         auto* close = form.findChild<TBitBtn*>("Close");
         QCOMPARE(close->text(), QStringLiteral("閉じる(&C)"));
-        // 18 x 18 logical pixels, drawn at the screen's device-pixel ratio.
+        // Its icon, the glyph it paints: 18 x 18 logical pixels, drawn at the
+        // screen's device-pixel ratio, with a twin of its own for the
+        // disabled button.
         QVERIFY(ShowActive(&form));
-        close->repaint();
         const qreal dpr = close->devicePixelRatioF();
-        for (const QPixmap* glyph : {&close->Glyph(), &close->DisabledGlyph()}) {
+        QCOMPARE(close->iconSize(), QSize(18, 18));
+        const QPixmap enabled = close->icon().pixmap(close->iconSize(), dpr, QIcon::Normal);
+        const QPixmap disabled = close->icon().pixmap(close->iconSize(), dpr, QIcon::Disabled);
+        for (const QPixmap* glyph : {&enabled, &disabled}) {
             QCOMPARE(glyph->deviceIndependentSize(), QSizeF(18, 18));
             QCOMPARE(glyph->devicePixelRatio(), dpr);
             QCOMPARE(glyph->size(), QSize(qRound(18 * dpr), qRound(18 * dpr)));
         }
-        QVERIFY(close->Glyph().toImage() != close->DisabledGlyph().toImage());
+        QVERIFY(enabled.toImage() != disabled.toImage());
         const QRect glyph = close->GlyphRect();
         const QRect caption = close->CaptionRect();
         QCOMPARE(caption.left() - glyph.right() - 1, 4);
@@ -161,6 +165,33 @@ private slots:
         form.findChild<QWidget*>("Box")->setFocus();
         QTest::keyClick(form.findChild<QWidget*>("Box"), Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!form.isVisible());
+    }
+
+    // A palette may colour a window that is not active otherwise: the glyph
+    // follows, also where the button was disabled as the window changed and
+    // is enabled again, and comes back when the window is active again.
+    void glyphFollowsTheWindowsActivation()
+    {
+        const QColor inactiveButton(0x30, 0x30, 0x60);
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Inactive, QPalette::Button, inactiveButton);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+        Fixture form;
+        form.setPalette(palette);
+        auto* close = form.findChild<TBitBtn*>("Close");
+        auto door = [close] { return At(close->grab().toImage(), close->GlyphRect().topLeft() + GlyphDoor[0]); };
+        QWidget other;
+        for (const bool disabledMeanwhile : {false, true}) {
+            QVERIFY(ShowActive(&form));
+            QCOMPARE(door(), QColor(0xb0, 0x6a, 0x28));
+            close->setEnabled(!disabledMeanwhile);
+            QVERIFY(ShowActive(&other));
+            close->setEnabled(true);
+            const QColor inactive = door();
+            QVERIFY2(inactive != QColor(0xb0, 0x6a, 0x28) && ContrastRatio(inactive, inactiveButton) >= 3,
+                     qPrintable(QStringLiteral("%1: door %2")
+                                    .arg(disabledMeanwhile ? "disabled meanwhile" : "enabled", inactive.name())));
+        }
     }
 
     void barsAndGlyphFollowThePalette_data()

@@ -44,10 +44,10 @@ class TestDeferredWork : public QObject {
     Q_OBJECT
 
 private slots:
-    // The close glyph takes its colours from the style's face under it, which
-    // it draws aside, and its place from the caption, which it lays out (the
-    // caption's full-width glyphs are the costly part): at the first paint,
-    // not while the form is built, scaled, resized or recoloured.
+    // The close button's face, its glyph's pixels and its place beside the
+    // caption, which lays the caption out (the caption's full-width glyphs are
+    // the costly part), come at the first paint, not while the form is built,
+    // scaled, resized or recoloured.
     void closeGlyphWaitsForTheFirstPaint()
     {
         auto* counter = new FaceCounter; // the application owns it
@@ -62,11 +62,12 @@ private slots:
         form.setPalette(dark);
         QCOMPARE(counter->faces, 0);
 
-        // Painted: the glyph is there, made from the face the style draws.
+        // Painted: the face, once, as the glyph's colours come from the
+        // palette; the glyph is the button's icon.
         close->grab();
-        QVERIFY(counter->faces >= 2); // the face aside and the face painted
-        QVERIFY(!close->Glyph().isNull());
-        QCOMPARE(close->Glyph().deviceIndependentSize(), QSizeF(TBitBtn::GlyphSize, TBitBtn::GlyphSize));
+        QVERIFY(counter->faces >= 1);
+        QCOMPARE(close->icon().pixmap(close->iconSize()).deviceIndependentSize(),
+                 QSizeF(TBitBtn::GlyphSize, TBitBtn::GlyphSize));
 
         // Another resize or palette leaves the new glyph for the next paint too.
         const int before = counter->faces;
