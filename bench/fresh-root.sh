@@ -4,12 +4,15 @@
 # fresh clone of this repository's HEAD where a newcomer would put it (in
 # root's home, which Debian makes 0700), then one ./dev command timed in a
 # chroot, as root.
-#   sudo bench/fresh-root.sh [DEV ARGUMENTS...]     (default: test)
+#   sudo bench/fresh-root.sh [DEV ARGUMENTS...]     (default: test; ci: .ci/run)
 # Needs root, debootstrap and a Debian mirror (MIRROR, default deb.debian.org).
 # KEEP=1 leaves the root in place; ROOT_TARBALL=FILE makes the minimal root
 # once and unpacks it on later runs (that step is not part of the timing).
 # CLONE=PATH clones to another place in the root (default /root/project), a
-# path with a space in it, say. After ./dev test it times ./dev check after a
+# path with a space in it, say. SOURCES=deb822 replaces debootstrap's
+# one-line sources.list with one deb822 file whose entry names the archive's
+# keyring (Signed-By), as Debian's own container image and some machines
+# have it. After ./dev test it times ./dev check after a
 # one-line change in forms/; on two cores (taskset -c 0,1) both times are held
 # to their guards, below.
 set -euo pipefail
@@ -39,6 +42,15 @@ else
   rm -f "$root.debootstrap.log"
   [[ -z ${ROOT_TARBALL:-} ]] || tar -cf "$ROOT_TARBALL" -C "$root" .
 fi
+case ${SOURCES:-one-line} in
+  one-line) ;;
+  deb822)
+    rm -f "$root/etc/apt/sources.list"
+    printf 'Types: deb\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" >"$root/etc/apt/sources.list.d/debian.sources"
+    ;;
+  *) echo "fresh-root: SOURCES is one-line or deb822" >&2; exit 2 ;;
+esac
 # As a real root is: the tests that run clients as an unprivileged user need
 # to reach its files (mktemp makes the folder 0700, and the tarball of an
 # earlier run keeps that).
@@ -55,10 +67,11 @@ echo "fresh-root: cloned into $clone (root's home: $(stat -c %A "$root/root"))"
 
 # in_root COMMAND...: runs a ./dev command in the clone, in the chroot, as root,
 # with a clean environment.
+# "ci" runs what CI runs (.ci/run).
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'cd "$1" && shift && ./dev "$@"' dev "$clone" "$@"
+    bash -c 'cd "$1" && shift && if [[ $* == ci ]]; then bash .ci/run; else ./dev "$@"; fi' dev "$clone" "$@"
 }
 minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 
@@ -70,6 +83,7 @@ guarded=0
 [[ ${args[*]} == test && $(nproc) == 2 && ${GUARD:-1} != 0 ]] && guarded=1
 
 echo "fresh-root: ./dev ${args[*]} from $(git -C "$repo" rev-parse --short HEAD), $(nproc) cores," \
+  "apt sources: ${SOURCES:-one-line}," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$SECONDS
 status=0
@@ -79,6 +93,14 @@ echo "fresh-root: ./dev ${args[*]} exited $status after $(minutes "$elapsed")," 
   "load average $(cut -d' ' -f1-3 /proc/loadavg)," \
   "$(chroot "$root" dpkg-query -W -f='.\n' | wc -l) packages," \
   "$(du -smx --exclude="$(basename "$clone")" "$root" | cut -f1) MB in the root"
+# The set-up leaves the machine as it found it: apt reads its sources, and
+# nothing is in root's desktop menu.
+chroot "$root" apt-get -qq update >/dev/null 2>"$root.apt.log" ||
+  { cat "$root.apt.log" >&2; echo "fresh-root: apt no longer reads its sources" >&2; status=1; }
+rm -f "$root.apt.log"
+menus=$(cd "$root/root" && find .local/share/applications .local/share/desktop-directories .config/menus \
+  -mindepth 1 2>/dev/null | head -n 5)
+[[ -z $menus ]] || { echo "fresh-root: entries in root's desktop menu: $menus" >&2; status=1; }
 ((status == 0)) || exit "$status"
 [[ ${args[*]} == test ]] || exit 0
 
