@@ -11,10 +11,13 @@
 # older one refuses with its message; the uninstall leaves nothing. Then the
 # same installer for all users (ALLUSERS=1), under Program Files, and its
 # uninstall. Run inside session.sh (WINEPREFIX and DISPLAY set).
-#   installed_test.sh INSTALLER.msi MSIQUERY.exe BUILD_DIR [SCREENSHOT_DIR]
+#   installed_test.sh INSTALLER.msi TOOLS_DIR BUILD_DIR [SCREENSHOT_DIR]
+# TOOLS_DIR holds the test's own Windows tools: msiquery.exe, uia_probe.exe
+# and the stand-in uiautomationcore.dll.
 set -euo pipefail
 msi=$1
-msiquery=$2
+tools=$2
+msiquery=$tools/msiquery.exe
 build=$3
 shots=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/testlib.sh"
@@ -39,6 +42,10 @@ machine_folder=$drive_c/Program\ Files/mixcalc
 user_menu=$user_home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/mixcalc
 machine_menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/mixcalc" "$user_menu")
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+# The system's sounds, as the programs ask Wine for them: every call of
+# MessageBeep goes into the trace of the program's run (drive below).
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'user32.MessageBeep' /f </dev/null >/dev/null 2>&1
 
 # Wine's processes in the Japanese locale: ANSI code page 932, as on a
 # Japanese Windows.
@@ -185,7 +192,7 @@ drive() {
   local program=$1 title=$2 calculate=$3 inputs=$4 answers=$5 pair
   mapfile -t stops < <(tab_order "$program")
   at=0
-  wine "$installed_windows\\$program.exe" >"$work/$program.log" 2>&1 </dev/null &
+  WINEDEBUG=+relay wine "$installed_windows\\$program.exe" >"$work/$program.log" 2>&1 </dev/null &
   app_pid=$!
   poll 30 bash -c "(( \$(xdotool search --onlyvisible --name '$title' 2>/dev/null | wc -l) == 1 ))" ||
     fail "$program showed no window in 30 s"
@@ -241,6 +248,48 @@ drive mixsum '^QuorbelVantrelVer' Button1 "edtIntF=1 edtBunsiF=2 edtBunboF=3 edt
   "edtIntA=1 edtBunsiA=11 edtBunboA=12"
 drive mixprod '^Vantrel For ' Button1 "edtIntF=1 edtBunsiF=1 edtBunboF=2 edtIntB=2 edtBunsiB=1 edtBunboB=3" \
   "edtIntA=3 edtBunsiA=1 edtBunboA=2"
+
+# The sounds, in order: mixsum's answer the default sound (type 0), each
+# error box the stop sound (MB_ICONHAND, 0x10) as it opened; mixprod's answer
+# none.
+beeps() { sed -n 's/.*Call user32\.MessageBeep(\([0-9a-f]*\)).*/\1/p' "$work/$1.log" | tr '\n' ' '; }
+[[ $(beeps mixsum) == '00000000 00000010 ' ]] || fail "mixsum's sounds were MessageBeep($(beeps mixsum))"
+[[ $(beeps mixprod) == '00000010 ' ]] || fail "mixprod's sounds were MessageBeep($(beeps mixprod))"
+echo "ok: the default sound for an answer, the stop sound for an error box"
+
+# The answer's announcement as UI Automation gets it: Wine's own library has
+# no notification event, so a recording stand-in takes its place for this
+# run, and a screen reader's first question (uia_probe) starts Qt's
+# accessibility. The notification is raised on the window's element, as
+# the action completed, with the answer's text.
+system32=$drive_c/windows/system32
+cp "$system32/uiautomationcore.dll" "$work/uiautomationcore-wine.dll"
+restore_uia() { [[ ! -f $work/uiautomationcore-wine.dll ]] || cp "$work/uiautomationcore-wine.dll" "$system32/uiautomationcore.dll"; }
+trap 'restore_uia; remove_all; cleanup' EXIT
+cp "$tools/uiautomationcore.dll" "$system32/uiautomationcore.dll"
+MIXCALC_UIA_LOG=$(winepath -w "$work/uia.log") WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n" \
+  wine "$installed_windows\\mixsum.exe" >"$work/uia-mixsum.log" 2>&1 </dev/null &
+app_pid=$!
+poll 30 bash -c "xdotool search --onlyvisible --name '^QuorbelVantrelVer' >/dev/null 2>&1" || fail "mixsum showed no window"
+window=$(xdotool search --onlyvisible --name '^QuorbelVantrelVer' | head -n 1)
+poll 10 bash -c "[[ \$(xdotool getwindowfocus 2>/dev/null) == $window ]]" || xdotool windowfocus "$window"
+sleep 0.5
+element=$(wine "$tools/uia_probe.exe" "$(xdotool getwindowname "$window")" </dev/null 2>>"$work/wine.log" | tr -d '\r')
+[[ $element == 0x* ]] || fail "no UI Automation question reached mixsum's window"
+# The first whole part has the focus with its text selected: 1, then
+# Shift+Tab to the last tab stop, 計算！
+xdotool type --delay 60 1
+key shift+Tab space
+poll 10 grep -qs '^notification' "$work/uia.log" || fail "no notification reached UI Automation"
+notification=$(head -n 1 "$work/uia.log")
+[[ $notification == "notification $element 2 1 答え 1 mixcalc.answer" ]] ||
+  fail "UI Automation got '$notification', not the answer on the window $element (kind 2, action completed)"
+key alt+c
+for ((i = 0; i < 200; i++)); do running "$app_pid" || break; sleep 0.05; done
+running "$app_pid" && fail "mixsum still ran 10 s after Alt+C"
+app_pid=''
+restore_uia
+echo "ok: the answer announced through UI Automation's notification event"
 
 # A newer installer replaces the installed version; an older one then
 # refuses, with its message.
