@@ -7,6 +7,7 @@
 #include "WindowSystem.h"
 #include "platform/Fonts.h"
 #include "platform/SessionBus.h"
+#include "platform/Taskbar.h"
 #include "platform/TerminateSignal.h"
 
 #include <QApplication>
@@ -125,6 +126,8 @@ int TApplication::Run()
 {
     QApplication::setFont(DesktopFont());
     if (mainForm_) {
+        // The program's taskbar button is its title, not the form's caption.
+        LabelTaskbarButton(mainForm_.get(), title_);
         mainForm_->show();
         if (!OnWayland())
             mainForm_->activateWindow();

@@ -41,6 +41,10 @@ start_main() {
   expect_title "$main" "$2"
   local cls; cls=$(xprop -id "$main" WM_CLASS)
   [[ $cls == *"\"$case_name\""* ]] || fail "unexpected $cls"
+  # The taskbar's label is the program's title, its icon name, not the
+  # caption.
+  local icon_name; icon_name=$(xprop -id "$main" -notype _NET_WM_ICON_NAME)
+  [[ $icon_name == "_NET_WM_ICON_NAME = \"$case_name\"" ]] || fail "the window's icon name is: $icon_name"
   # The window's icon, at each size window lists and task bars take, is the
   # program's own icon as packaged.
   local size differs

@@ -43,9 +43,10 @@ user_menu=$user_home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/mixc
 machine_menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/mixcalc" "$user_menu")
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
-# The system's sounds, as the programs ask Wine for them: every call of
-# MessageBeep goes into the trace of the program's run (drive below).
-wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'user32.MessageBeep' /f </dev/null >/dev/null 2>&1
+# The system's sounds and the taskbar's properties, as the programs ask Wine
+# for them: every call of MessageBeep and SHGetPropertyStoreForWindow goes
+# into the trace of the program's run (drive below).
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'user32.MessageBeep;shell32.SHGetPropertyStoreForWindow' /f </dev/null >/dev/null 2>&1
 
 # Wine's processes in the Japanese locale: ANSI code page 932, as on a
 # Japanese Windows.
@@ -256,6 +257,13 @@ beeps() { sed -n 's/.*Call user32\.MessageBeep(\([0-9a-f]*\)).*/\1/p' "$work/$1.
 [[ $(beeps mixsum) == '00000000 00000010 ' ]] || fail "mixsum's sounds were MessageBeep($(beeps mixsum))"
 [[ $(beeps mixprod) == '00000010 ' ]] || fail "mixprod's sounds were MessageBeep($(beeps mixprod))"
 echo "ok: the default sound for an answer, the stop sound for an error box"
+# The taskbar's properties of the main window (its AppUserModel ID and the
+# title as its relaunch name) are asked for; Wine's shell has no property
+# store for a window and keeps the caption as the button's label.
+for program in mixsum mixprod; do
+  grep -q 'Call shell32\.SHGetPropertyStoreForWindow(' "$work/$program.log" ||
+    fail "$program asked for no taskbar properties of its window"
+done
 
 # The answer's announcement as UI Automation gets it: Wine's own library has
 # no notification event, so a recording stand-in takes its place for this
