@@ -99,7 +99,7 @@ chroot "$root" apt-get -qq update >/dev/null 2>"$root.apt.log" ||
   { cat "$root.apt.log" >&2; echo "fresh-root: apt no longer reads its sources" >&2; status=1; }
 rm -f "$root.apt.log"
 menus=$(cd "$root/root" && find .local/share/applications .local/share/desktop-directories .config/menus \
-  -mindepth 1 2>/dev/null | head -n 5)
+  -mindepth 1 2>/dev/null | head -n 5 || true)
 [[ -z $menus ]] || { echo "fresh-root: entries in root's desktop menu: $menus" >&2; status=1; }
 ((status == 0)) || exit "$status"
 [[ ${args[*]} == test ]] || exit 0
