@@ -21,8 +21,8 @@ msiquery=$tools/msiquery.exe
 build=$3
 shots=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/testlib.sh"
-for tool in wine winepath xdotool xclip iconv; do
-  command -v "$tool" >/dev/null || fail "$tool not found (packages: wine xdotool xclip libc-bin)"
+for tool in wine winepath xdotool xclip wrestool; do
+  command -v "$tool" >/dev/null || fail "$tool not found (packages: wine xdotool xclip icoutils)"
 done
 [[ -n ${WINEPREFIX:-} && -n ${DISPLAY:-} ]] || fail "run inside tests/windows/session.sh"
 [[ -f $msi ]] || fail "no installer at $msi (package.sh makes it)"
@@ -140,6 +140,12 @@ listed "$msi_version" || fail "mixcalc $msi_version is not in the list of instal
 remembered HKCU || fail "the per-user install is not in the user's registry"
 ! remembered HKLM || fail "the per-user install wrote into the machine's registry"
 installed=$user_folder
+# Explorer shows the version resource of the language it is tagged with: each
+# program's is Japanese, as its block (041104B0) says.
+for program in mixsum mixprod; do
+  wrestool -l "$user_folder/$program.exe" | grep -q -- '--type=16 --name=1 --language=1041 ' ||
+    fail "$program.exe's version resource is not tagged Japanese: $(wrestool -l "$user_folder/$program.exe" | grep -- '--type=16')"
+done
 installed_windows='C:\users\'"$(id -un)"'\AppData\Local\Programs\mixcalc'
 
 # --version answers on its standard output, here a pipe, and names the
