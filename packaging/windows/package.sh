@@ -64,6 +64,6 @@ tab=$'\t'
 grep -q "^Shortcut${tab}mixprodShortcut${tab}Description${tab}." "$stage/texts.txt" ||
   { echo "package.sh: no Japanese names in the desktop entries" >&2; exit 1; }
 wine "$build/msitext.exe" "$(winepath -w "$out/$name.msi")" "$(winepath -w "$stage/texts.txt")" \
-  </dev/null || { echo "package.sh: the installer's Japanese texts were not written" >&2; exit 1; }
+  </dev/null || { rm -f "$out/$name.msi"; echo "package.sh: the installer's Japanese texts were not written" >&2; exit 1; }
 rm -rf "$stage"
 echo "package.sh: $out/$name.zip, $out/$name.msi"
