@@ -43,11 +43,6 @@ user_menu=$user_home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/mixc
 machine_menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/mixcalc" "$user_menu")
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
-# The system's sounds and the taskbar's properties, as the programs ask Wine
-# for them: every call of MessageBeep and SHGetPropertyStoreForWindow goes
-# into the trace of the program's run (drive below).
-wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'user32.MessageBeep;shell32.SHGetPropertyStoreForWindow' /f </dev/null >/dev/null 2>&1
-
 # Wine's processes in the Japanese locale: ANSI code page 932, as on a
 # Japanese Windows.
 japanese() { LC_ALL=ja_JP.UTF-8 "$@"; }
@@ -73,12 +68,15 @@ listed() { [[ $(listing) == "mixcalc $1" ]]; }
 # registry (which a removal finds it by).
 remembered() { wine reg query "$1\\Software\\mixcalc" /v InstallFolder </dev/null 2>/dev/null | tr -d '\r' | grep -q REG_SZ; }
 entry() { sed -n "s/^$2=//p" "$sources/packaging/$1.desktop"; }
+# traced FUNCTIONS: the Wine programs run with WINEDEBUG=+relay trace their
+# calls of FUNCTIONS (dll.Function, split by ;), and those alone.
+traced() { wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d "$1" /f </dev/null >/dev/null 2>&1; }
 # relay FILE FUNCTIONS COMMAND...: runs COMMAND with Wine's trace of its calls
-# of FUNCTIONS (dll.Function, split by ;) in FILE.
+# of FUNCTIONS in FILE.
 relay() {
-  local file=$1 functions=$2
+  local file=$1
+  traced "$2"
   shift 2
-  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d "$functions" /f </dev/null >/dev/null 2>&1
   WINEDEBUG=+relay "$@" </dev/null >/dev/null 2>"$file"
 }
 # traced_text FILE FUNCTION: the first text argument of FUNCTION's first call
@@ -126,6 +124,11 @@ downgrade_message='新しいバージョンの mixcalc がすでにインスト�
 [[ $(query "$msi" 'SELECT `Description` FROM `LaunchCondition`') == "$downgrade_message" ]] ||
   fail "the downgrade condition has no message"
 echo "ok: the installer reads in Japanese"
+
+# The system's sounds and the taskbar's properties, as the programs ask Wine
+# for them: every call of MessageBeep and SHGetPropertyStoreForWindow goes
+# into the trace of the program's run (drive below).
+traced 'user32.MessageBeep;shell32.SHGetPropertyStoreForWindow'
 
 # A double click: for the user alone.
 msiexec /i "$(winepath -w "$msi")" || { tail -n 30 "$work/msiexec.log" >&2; fail "the installer failed"; }
