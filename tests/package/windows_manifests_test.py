@@ -76,6 +76,9 @@ def check(out, version, base, codes, shortcut_names):
     files = {kind: os.path.join(winget, f"{IDENTIFIER}{suffix}.yaml") for kind, suffix in
              (("version", ""), ("installer", ".installer"), ("defaultLocale", ".locale.en-US"),
               ("locale", ".locale.ja-JP"))}
+    if not os.path.isdir(winget):
+        fail(f"no {winget}: packaging/windows/manifests.py writes it after package.sh")
+        return
     if sorted(os.listdir(winget)) != sorted(os.path.basename(p) for p in files.values()):
         fail(f"{winget} holds {sorted(os.listdir(winget))}")
     docs = {}
