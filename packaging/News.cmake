@@ -41,7 +41,8 @@ function(mixcalc_news_releases news out_var newest_var)
   set(open "")        # the text being gathered (a paragraph or an item)
   set(open_kind "")
 
-  # Closes the paragraph or item being gathered, and a release at its end.
+  # Closes the paragraph or item being gathered: a block of its own, or the
+  # next item of the list before it.
   macro(news_close_text)
     if(NOT open STREQUAL "")
       if(lang STREQUAL "")
@@ -72,6 +73,7 @@ function(mixcalc_news_releases news out_var newest_var)
     endif()
   endmacro()
 
+  # Closes the version's section: its <release>, both languages paired.
   macro(news_close_release)
     news_close_text()
     if(NOT version STREQUAL "")
