@@ -3,6 +3,8 @@
 
 #include "platform/Console.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,13 +28,6 @@ std::string HelpText(const std::string& name)
         HelpEnding(name);
 }
 
-std::string VersionText(const std::string& name)
-{
-    return name + " (mixcalc) " MIXCALC_VERSION "\n"
-           "Copyright (C) 2026 Q. Vantrel\n"
-           "License: MIT. There is NO WARRANTY, to the extent permitted by law.\n";
-}
-
 [[noreturn]] void PrintAndExit(const std::string& text)
 {
     ConnectStandardOutput();
@@ -43,6 +38,22 @@ std::string VersionText(const std::string& name)
 
 } // namespace
 
+std::string VersionText(const std::string& name, std::string_view running, std::string_view built)
+{
+    // Qt is linked as a shared library: the one the program runs on may be a
+    // later release than its headers, and the user may have replaced it.
+    std::string qt = "Qt " + std::string(running);
+    if (running != built)
+        qt += " (built against " + std::string(built) + ")";
+    return name + " (mixcalc) " MIXCALC_VERSION "\n"
+           "Copyright (C) 2026 Q. Vantrel\n"
+           "License: MIT. There is NO WARRANTY, to the extent permitted by law.\n"
+           "\n" +
+        qt + ", Copyright (C) The Qt Company Ltd. and others.\n"
+             "License: LGPL-3.0 (the GNU Lesser General Public License version 3).\n" +
+        LicenceTexts(name);
+}
+
 void HandleInfoOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +61,6 @@ void HandleInfoOptions(int argc, char** argv)
         if (arg == "--help")
             PrintAndExit(HelpText(NameOf(argv[0])));
         if (arg == "--version")
-            PrintAndExit(VersionText(NameOf(argv[0])));
+            PrintAndExit(VersionText(NameOf(argv[0]), qVersion(), QT_VERSION_STR));
     }
 }

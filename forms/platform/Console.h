@@ -14,5 +14,9 @@ std::string ProgramName(std::string_view argv0);
 // the rest.
 std::string HelpEnding(const std::string& name);
 
+// The end of --version: where the licence texts of the program NAME and of
+// Qt are, as the platform's packages or downloads put them.
+std::string LicenceTexts(const std::string& name);
+
 // Makes standard output reach the user, where it may not yet.
 void ConnectStandardOutput();

@@ -7,9 +7,11 @@
 # The Windows build: MinGW-w64, Qt's source (dpkg-source unpacks it; perl runs
 # its header script), GoogleTest's source, icons and version resources, the
 # zip and the installer (wixl), Wine with a private Xvfb for the tests, the
-# tools the end-to-end test drives it with, and the stand-in font it ships.
+# tools the end-to-end test drives it with, the stand-in font it ships, and
+# the winget and Scoop manifests' reading of the installer (msitools) and test.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev perl googletest icoutils zip wixl
-  wine wine64 xvfb xdotool xclip x11-utils procps python3 python3-xlib fonts-vlgothic)
+  wine wine64 xvfb xdotool xclip x11-utils procps python3 python3-xlib fonts-vlgothic
+  msitools python3-yaml)
 
 # An earlier version of this command added this apt source entry, which apt
 # refuses beside a deb822 entry for the same archive with Signed-By: then
@@ -36,6 +38,7 @@ windows_command() {
     ctest --preset windows
   step "packaging for Windows" tests/windows/session.sh build/windows/wine \
     packaging/windows/package.sh build/windows/build build/windows
+  step "writing the winget and Scoop manifests" packaging/windows/manifests.py build/windows/build build/windows
   step "testing the installer under Wine" tests/windows/session.sh build/windows/wine \
     ctest --preset windows-installed
 }

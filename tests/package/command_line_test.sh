@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # --help and --version print and exit 0 without a display; anything else
-# reaches Qt.
+# reaches Qt. --version names the Qt the program runs on, the licences and
+# where their texts are.
 # Usage: command_line_test.sh mixsum|mixprod EXECUTABLE VERSION
 set -euo pipefail
 [[ $# == 3 ]] || { echo "usage: $0 mixsum|mixprod EXECUTABLE VERSION" >&2; exit 2; }
@@ -46,6 +47,19 @@ run --help
 grep -q -- '--version' <<<"$out" || fail "--help does not mention --version"
 run --version
 grep -q 'MIT' <<<"$out" || fail "--version does not name the licence"
+grep -q 'LGPL-3.0' <<<"$out" || fail "--version does not name Qt's licence"
+# The Qt it runs on, as the dynamic loader finds it: libQt6Core.so.6 is a
+# link to the file that carries the whole version.
+core=$(ldd "$exe" | sed -n 's/^[[:space:]]*libQt6Core\.so\.6 => \([^ ]*\) .*/\1/p')
+qt=$(readlink -f "$core" | sed -n 's/.*libQt6Core\.so\.\([0-9.]*\)$/\1/p')
+[[ -n $qt ]] || fail "no version of the Qt core library '$core'"
+grep -q "^Qt ${qt//./\\.}[ ,]" <<<"$out" || fail "--version does not name the Qt it runs on, $qt: $out"
+# Where the licence texts are: this program's as its Debian package installs
+# it, and Qt's on this machine.
+grep -q "/usr/share/doc/$prog/copyright" <<<"$out" || fail "--version does not say where $prog's licence text is"
+qt_copyright=$(grep -o '/usr/share/doc/libqt6core[^ ]*/copyright' <<<"$out") ||
+  fail "--version does not say where Qt's licence text is: $out"
+[[ -z ${qt_copyright:-} || -f $qt_copyright ]] || fail "--version names $qt_copyright, which is not there"
 
 # A text that cannot be written is a failure, not a silent success.
 if [[ -w /dev/full ]]; then

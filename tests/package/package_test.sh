@@ -80,6 +80,12 @@ for prog in "${programs[@]}"; do
   ! readelf --section-headers "$exe" | grep -qE '\.(symtab|debug_)' ||
     fail "$exe is not stripped"
   [[ $("$exe" --version | head -1) == "$prog (mixcalc) "* ]] || fail "$exe --version"
+  # The licence texts where --version says they are.
+  for text in $("$exe" --version | grep -o '/usr/share/doc/[^ ;]*/copyright'); do
+    [[ -f $text ]] || fail "$exe --version names $text, which is not there"
+  done
+  [[ -f /usr/share/doc/$prog/NEWS.md || -f /usr/share/doc/$prog/NEWS.md.gz ]] ||
+    fail "/usr/share/doc/$prog has no NEWS.md"
 
   # Its own X server each: nothing of the first run can help the second.
   rm -f "$work/display"

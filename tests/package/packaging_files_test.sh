@@ -1,11 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The files a desktop reads pass their validators, agree with each other,
-# and the checked-in PNG icons are what render.sh makes of the SVGs.
-# Usage: packaging_files_test.sh PACKAGING-DIR
+# and the checked-in PNG icons are what render.sh makes of the SVGs. The
+# metainfo and the manual pages are read as the build made them (MADE-DIR,
+# the build folder's packaging/).
+# Usage: packaging_files_test.sh PACKAGING-DIR MADE-DIR
 set -euo pipefail
-[[ $# == 1 ]] || { echo "usage: $0 PACKAGING-DIR" >&2; exit 2; }
-dir=$1
+[[ $# == 2 ]] || { echo "usage: $0 PACKAGING-DIR MADE-DIR" >&2; exit 2; }
+dir=$1 made=$2
 for tool in desktop-file-validate appstreamcli rsvg-convert man python3; do
   command -v "$tool" >/dev/null ||
     { echo "FAIL: $tool not found (desktop-file-utils appstream librsvg2-bin man-db python3)" >&2; exit 1; }
@@ -22,8 +24,8 @@ desktop_key() { local k=${2//[/\\[}; sed -n "s/^${k//]/\\]}=//p" "$1"; }
 
 for prog in mixsum mixprod; do
   desktop=$dir/$prog.desktop
-  metainfo=$dir/org.example.mixcalc.$prog.metainfo.xml
-  man=$dir/$prog.1
+  metainfo=$made/org.example.mixcalc.$prog.metainfo.xml
+  man=$made/$prog.1
 
   # Hints count as failures too: the validator prints nothing for a clean file.
   if ! msg=$(desktop-file-validate "$desktop" 2>&1) || [[ -n $msg ]]; then

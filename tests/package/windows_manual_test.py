@@ -110,12 +110,14 @@ def main():
             for match in LINUX_WORDS.finditer(text):
                 line = text.count("\n", 0, match.start()) + 1
                 fail(f"README.txt: line {line} names the Linux set-up: {match.group(0)!r}")
-            # The Windows parts stay, in both languages.
-            for needle, times in [("msiexec /i mixcalc-1.0.0-windows-x64.msi", 2),
-                                  ("mixcalc-1.0.0-windows-x64.zip", 2), ("SmartScreen", 4),
-                                  ("Wine 8.0", 2)]:
-                if text.count(needle) < times:
-                    fail(f"README.txt: {needle!r} {text.count(needle)} times, not {times} or more")
+            # The Windows parts stay, in both languages (which version the
+            # downloads' names carry is version_test.py's to check).
+            for needle, times in [(r"msiexec /i mixcalc-[0-9.]+-windows-x64\.msi", 2),
+                                  (r"mixcalc-[0-9.]+-windows-x64\.zip", 2), ("SmartScreen", 4),
+                                  (r"Wine 8\.0", 2)]:
+                count = len(re.findall(needle, text))
+                if count < times:
+                    fail(f"README.txt: {needle!r} {count} times, not {times} or more")
             # The messages as the programs show them, in each language's part.
             for message in MESSAGES:
                 if text.count(message) < 2:

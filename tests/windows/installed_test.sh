@@ -153,8 +153,17 @@ installed_windows='C:\users\'"$(id -un)"'\AppData\Local\Programs\mixcalc'
 
 # --version answers on its standard output, here a pipe, and names the
 # program as it is called, not by its whole path.
-version=$(wine "$installed_windows\\mixsum.exe" --version </dev/null 2>>"$work/wine.log" | tr -d '\r' | head -n 1)
+notice=$(wine "$installed_windows\\mixsum.exe" --version </dev/null 2>>"$work/wine.log" | tr -d '\r')
+version=${notice%%$'\n'*}
 [[ $version == "mixsum (mixcalc) "[0-9]* ]] || fail "mixsum --version said '$version'"
+# Then Qt's version and licence, and where the licence texts are: files of
+# the installed folder.
+grep -q '^Qt [0-9]' <<<"$notice" && grep -q 'LGPL-3.0' <<<"$notice" ||
+  fail "mixsum --version does not name Qt and its licence: $notice"
+named=$(grep -oE '[A-Za-z0-9_\\-]+\.txt' <<<"$notice" | tr '\\' /) || fail "mixsum --version names no licence file: $notice"
+for file in $named; do
+  [[ -f $user_folder/$file ]] || fail "mixsum --version names $file, which is not in the installed folder"
+done
 
 # The tab stops of a form, from its Qt Designer file.
 tab_order() { "$python" "$sources/tests/support/ui_layout.py" "$sources/$1/Fmain.ui" taborder; }

@@ -15,6 +15,14 @@ std::string HelpEnding(const std::string& name)
            "See " + name + "(1) for the window and its messages.\n";
 }
 
+std::string LicenceTexts(const std::string& name)
+{
+    // As Debian installs them: each package's copyright file, Qt's in the
+    // package of its core library (MIXCALC_QT_COPYRIGHT, found at build time).
+    return "The license texts: /usr/share/doc/" + name + "/copyright; Qt's:\n"
+           MIXCALC_QT_COPYRIGHT ".\n";
+}
+
 void ConnectStandardOutput()
 {
     // Standard output is whatever the program was started with.

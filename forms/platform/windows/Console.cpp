@@ -23,6 +23,13 @@ std::string HelpEnding(const std::string&)
            "See README.txt beside the program for the window and its messages.\n";
 }
 
+std::string LicenceTexts(const std::string&)
+{
+    // As packaging/windows/CMakeLists.txt lays out the folder.
+    return "The license texts, beside the program: LICENSE.txt; Qt's and the other\n"
+           "libraries' in the folder licenses (licenses\\README.txt lists them).\n";
+}
+
 // A Windows program without a console of its own starts with no standard
 // output unless it was redirected (a pipe, a file): then the text goes to the
 // console it was started from, if any.

@@ -1,0 +1,187 @@
+# SPDX-License-Identifier: MIT
+# mixcalc_news_releases(NEWS OUT_VAR NEWEST_VAR): the AppStream <release>
+# elements of NEWS.md, newest first, each with its description in English and
+# Japanese, in OUT_VAR; the newest entry's "VERSION DATE" in NEWEST_VAR.
+#
+# NEWS.md holds, under its title, one section per version:
+#   ## 1.0.0 (2026-12-16)
+#   ### 日本語
+#   (paragraphs and "- " lists)
+#   ### English
+#   (the same paragraphs and lists, in the same order)
+# A list item goes on over lines indented by two spaces. The two languages
+# must have the same shape: AppStream pairs each English paragraph or item
+# with its translation, which follows it.
+
+# news_escape(TEXT VAR): TEXT as XML character data.
+function(news_escape text var)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(mixcalc_news_releases news out_var newest_var)
+  file(READ "${news}" text)
+  string(REPLACE "\r" "" text "${text}")
+  if(NOT text MATCHES "\n$")
+    string(APPEND text "\n")
+  endif()
+  # An empty line after the last, so that it closes what is open.
+  string(APPEND text "\n")
+
+  set(releases "")
+  set(newest "")
+  set(version "")     # the section being read
+  set(lang "")        # en or ja inside a version's section
+  set(number 0)
+  # Each language's blocks: <lang>_blocks (a count); block N is
+  # <lang>_N_kind (p or ul) with <lang>_N_count texts <lang>_N_I. Not CMake
+  # lists: the texts may hold ";".
+  set(open "")        # the text being gathered (a paragraph or an item)
+  set(open_kind "")
+
+  # Closes the paragraph or item being gathered: a block of its own, or the
+  # next item of the list before it.
+  macro(news_close_text)
+    if(NOT open STREQUAL "")
+      if(lang STREQUAL "")
+        message(FATAL_ERROR "${news}:${number}: text outside a language's section (### 日本語 or ### English)")
+      endif()
+      set(b ${${lang}_blocks})
+      # An item after an item (blank lines between them or not) goes on the
+      # list; anything else begins a block.
+      if(NOT open_kind STREQUAL "li" OR NOT in_list)
+        math(EXPR b "${b} + 1")
+        set(${lang}_blocks ${b})
+        if(open_kind STREQUAL "li")
+          set(${lang}_${b}_kind ul)
+        else()
+          set(${lang}_${b}_kind p)
+        endif()
+        set(${lang}_${b}_count 0)
+      endif()
+      math(EXPR i "${${lang}_${b}_count} + 1")
+      set(${lang}_${b}_count ${i})
+      set(${lang}_${b}_${i} "${open}")
+      if(open_kind STREQUAL "li")
+        set(in_list TRUE)
+      else()
+        set(in_list FALSE)
+      endif()
+      set(open "")
+    endif()
+  endmacro()
+
+  # Closes the version's section: its <release>, both languages paired.
+  macro(news_close_release)
+    news_close_text()
+    if(NOT version STREQUAL "")
+      if(en_blocks EQUAL 0 OR NOT en_blocks EQUAL ja_blocks)
+        message(FATAL_ERROR "${news}: ${version}: the English and the Japanese text have not the same paragraphs and lists (${en_blocks} and ${ja_blocks})")
+      endif()
+      string(APPEND releases "    <release version=\"${version}\" date=\"${date}\">\n      <description>\n")
+      foreach(b RANGE 1 ${en_blocks})
+        if(NOT en_${b}_kind STREQUAL ja_${b}_kind OR NOT en_${b}_count EQUAL ja_${b}_count)
+          message(FATAL_ERROR "${news}: ${version}: the English and the Japanese text differ in their block ${b}")
+        endif()
+        set(indent "        ")
+        set(tag p)
+        if(en_${b}_kind STREQUAL "ul")
+          string(APPEND releases "        <ul>\n")
+          set(indent "          ")
+          set(tag li)
+        endif()
+        foreach(i RANGE 1 ${en_${b}_count})
+          news_escape("${en_${b}_${i}}" en)
+          news_escape("${ja_${b}_${i}}" ja)
+          string(APPEND releases "${indent}<${tag}>${en}</${tag}>\n${indent}<${tag} xml:lang=\"ja\">${ja}</${tag}>\n")
+        endforeach()
+        if(en_${b}_kind STREQUAL "ul")
+          string(APPEND releases "        </ul>\n")
+        endif()
+      endforeach()
+      string(APPEND releases "      </description>\n    </release>\n")
+    endif()
+    set(en_blocks 0)
+    set(ja_blocks 0)
+    set(lang "")
+  endmacro()
+
+  set(en_blocks 0)
+  set(ja_blocks 0)
+  set(in_list FALSE) # the last block is a list that an item goes on
+  # Line by line; not a CMake list, as the text holds ";" and brackets.
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" "\n" end)
+    string(SUBSTRING "${text}" 0 ${end} line)
+    math(EXPR rest "${end} + 1")
+    string(SUBSTRING "${text}" ${rest} -1 text)
+    math(EXPR number "${number} + 1")
+    string(REGEX REPLACE "[ \t]+$" "" line "${line}")
+
+    if(line MATCHES "^## ")
+      news_close_release()
+      if(NOT line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9])\\)$")
+        message(FATAL_ERROR "${news}:${number}: not a version's heading, \"## MAJOR.MINOR.PATCH (YYYY-MM-DD)\": ${line}")
+      endif()
+      set(version ${CMAKE_MATCH_1})
+      set(date ${CMAKE_MATCH_2})
+      if(newest STREQUAL "")
+        set(newest "${version} ${date}")
+      endif()
+      set(in_list FALSE)
+      continue()
+    endif()
+    if(line MATCHES "^### ")
+      news_close_text()
+      if(version STREQUAL "")
+        message(FATAL_ERROR "${news}:${number}: a language's section outside a version's")
+      elseif(line STREQUAL "### English")
+        set(lang en)
+      elseif(line STREQUAL "### 日本語")
+        set(lang ja)
+      else()
+        message(FATAL_ERROR "${news}:${number}: neither \"### 日本語\" nor \"### English\": ${line}")
+      endif()
+      set(in_list FALSE)
+      continue()
+    endif()
+    if(version STREQUAL "")
+      continue() # the title and what it says of the file
+    endif()
+
+    if(line STREQUAL "")
+      news_close_text()
+      continue()
+    endif()
+    if(line MATCHES "^- (.*)$")
+      set(item "${CMAKE_MATCH_1}")
+      news_close_text()
+      set(open "${item}")
+      set(open_kind li)
+    elseif(NOT open STREQUAL "" AND (open_kind STREQUAL "p" OR line MATCHES "^  "))
+      string(REGEX REPLACE "^ +" "" line "${line}")
+      # Japanese runs on across a line end without a space, as it does
+      # after its own comma and full stop; other text takes one.
+      if((open MATCHES "[^ -~]$" AND line MATCHES "^[^ -~]") OR open MATCHES "(、|。)$")
+        string(APPEND open "${line}")
+      else()
+        string(APPEND open " ${line}")
+      endif()
+    else()
+      news_close_text()
+      if(line MATCHES "^ ")
+        message(FATAL_ERROR "${news}:${number}: an indented line that continues nothing")
+      endif()
+      set(open "${line}")
+      set(open_kind p)
+    endif()
+  endwhile()
+  news_close_release()
+  if(newest STREQUAL "")
+    message(FATAL_ERROR "${news} has no version's section")
+  endif()
+  set(${out_var} "${releases}" PARENT_SCOPE)
+  set(${newest_var} "${newest}" PARENT_SCOPE)
+endfunction()
