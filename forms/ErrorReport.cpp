@@ -44,8 +44,13 @@ void Show(const std::string& message, QWidget* owner)
     QPointer<QWidget> focus = form ? form->focusWidget() : nullptr;
     {
         // The application's name is its title (the application object sets it).
-        TErrorBox box(form, QCoreApplication::applicationName(), QString::fromStdString(ErrorReportText(message)));
-        box.exec();
+        // The box is the form's child, and the form can go while the box is
+        // open (a timer deletes it): then the box goes with it, and what is
+        // left of it afterwards is deleted here, once.
+        QPointer<TErrorBox> box =
+            new TErrorBox(form, QCoreApplication::applicationName(), QString::fromStdString(ErrorReportText(message)));
+        box->exec();
+        delete box.data();
     }
     // The box is modal to the whole program; afterwards the form gets the
     // activation back, with its focus where it was.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TBitBtn.h"
 
+#include "DescriptionEnum.h"
+
 #include <QEvent>
 #include <QIconEngine>
 #include <QPainter>
@@ -128,6 +130,7 @@ private:
 
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent)
 {
+    ReadDescriptionValuesByName<TBitBtnKind>("Kind");
     // Nothing is drawn or laid out before the first paint.
     setIconSize(QSize(GlyphSize, GlyphSize));
     UpdateGlyph();
@@ -197,11 +200,11 @@ void TBitBtn::paintEvent(QPaintEvent*)
                           palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
-void TBitBtn::SetKind(const QString& kind)
+void TBitBtn::setKind(TBitBtnKind kind)
 {
-    kind_ = kind;
+    kind_ = KnownDescriptionValue(kind, objectName() + QStringLiteral(".Kind"));
     disconnect(closing_);
-    if (kind_ == QLatin1String("bkClose")) {
+    if (kind_ == bkClose) {
         if (text().isEmpty())
             setText(QStringLiteral("閉じる(&C)"));
         closing_ = connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseForm);

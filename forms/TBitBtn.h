@@ -3,17 +3,22 @@
 
 #include "TButton.h"
 
-// A button with a glyph left of its caption. Of the close kind ("bkClose") with
+// A button with a glyph left of its caption. Of the close kind (bkClose) with
 // no caption of its own, it shows 閉じる(&C) and a close glyph, and a click
 // closes the form it sits on.
 class TBitBtn : public TButton {
     Q_OBJECT
-    Q_PROPERTY(QString Kind READ Kind WRITE SetKind)
+    Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE setKind)
 public:
+    // Any int can reach the setter, and one outside these ends the program
+    // (DescriptionEnum.h).
+    enum TBitBtnKind : int { bkCustom, bkClose };
+    Q_ENUM(TBitBtnKind)
+
     explicit TBitBtn(QWidget* parent = nullptr);
 
-    QString Kind() const { return kind_; }
-    void SetKind(const QString& kind);
+    TBitBtnKind Kind() const { return kind_; }
+    void setKind(TBitBtnKind kind);
 
     // The glyph is the button's icon, GlyphSize logical pixels square, drawn at
     // the device-pixel ratio it is painted at, in the colours of the button's
@@ -38,6 +43,6 @@ private:
     void UpdateGlyph();
     void CloseForm();
 
-    QString kind_ = QStringLiteral("bkCustom");
+    TBitBtnKind kind_ = bkCustom;
     QMetaObject::Connection closing_;
 };

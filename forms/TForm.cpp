@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TForm.h"
 
+#include "DescriptionEnum.h"
 #include "FormAccessible.h"
 #include "TEdit.h"
 
@@ -49,9 +50,15 @@ int DesignPixelSize(const QFont& font)
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
+    ReadDescriptionValuesByName<TPosition>("Position");
     InstallFormAccessibility();
     setFocusPolicy(Qt::NoFocus);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+}
+
+void TForm::setPosition(TPosition position)
+{
+    position_ = KnownDescriptionValue(position, objectName() + QStringLiteral(".Position"));
 }
 
 TForm::~TForm()
@@ -150,7 +157,7 @@ bool TForm::event(QEvent* event)
             setFont(f);
         break;
     case QEvent::Show:
-        placement_.Start(position_ == QLatin1String("poScreenCenter"));
+        placement_.Start(position_ == poScreenCenter);
         break;
     default:
         break;

@@ -8,20 +8,26 @@
 
 // A form loaded from its description. The description is in design units
 // (pixels at 120 pixels per inch, a form text 15 pixels high); Loaded() fits it
-// to the screen. Position "poScreenCenter" opens the form centred on the screen;
-// otherwise the window system places it (WindowPlacement).
+// to the screen.
 class TForm : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Position READ Position WRITE SetPosition)
+    Q_PROPERTY(TPosition Position READ Position WRITE setPosition)
 public:
     static constexpr int DesignPixelsPerInch = 120;
     static constexpr int DesignTextHeight = 15;
 
+    // Where the window opens: poScreenCenter centred on its screen; at
+    // poDesigned the window system places it (WindowPlacement). Any int can
+    // reach the setter, and one outside these ends the program
+    // (DescriptionEnum.h).
+    enum TPosition : int { poDesigned, poScreenCenter };
+    Q_ENUM(TPosition)
+
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
-    QString Position() const { return position_; }
-    void SetPosition(const QString& position) { position_ = position; }
+    TPosition Position() const { return position_; }
+    void setPosition(TPosition position);
 
     // The window's outer size (frame included), as the description stores it.
     QSize OuterSize() const { return outerSize_; }
@@ -52,7 +58,7 @@ private:
     void FocusChanged(QWidget* old, QWidget* now);
     QMetaObject::Connection focusWatch_;
 
-    QString position_ = QStringLiteral("poDesigned");
+    TPosition position_ = poDesigned;
     QSize outerSize_;
     int measuredTextHeight_ = DesignTextHeight;
     WindowPlacement placement_{*this, [this](const QMargins& frame) { return ClientSizeFor(frame); }};

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -279,6 +281,47 @@ private slots:
             [&](QMessageBox*) { openedWhileHeld = held; });
         CHECK_ERROR_BOX(seen, "exit failed.");
         QVERIFY(!openedWhileHeld);
+    }
+
+    // The form a box belongs to can go while the box is open, deleted at
+    // once or later from a timer: the box goes with it, once, and the report
+    // returns to a loop that goes on.
+    void aBoxGoesWithItsFormIfTheFormGoesFirst_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("deleted from a timer") << false;
+        QTest::newRow("deleteLater from a timer") << true;
+    }
+    void aBoxGoesWithItsFormIfTheFormGoesFirst()
+    {
+        QFETCH(bool, later);
+        QPointer<Fixture> form = new Fixture;
+        QVERIFY(ShowActive(form));
+        QPointer<QMessageBox> box;
+        QTimer owner;
+        owner.setInterval(10);
+        connect(&owner, &QTimer::timeout, [&] {
+            auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!open || !open->isVisible() || !form)
+                return;
+            box = open;
+            owner.stop();
+            if (later)
+                form->deleteLater();
+            else
+                delete form.data();
+        });
+        owner.start();
+        ReportError(EConvertError("gone with its form"), form);
+        QVERIFY(!owner.isActive()); // the box was open when its form went
+        QTRY_VERIFY(!form);
+        QVERIFY(!box);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The program goes on: the next report opens and closes as ever.
+        Fixture next;
+        QVERIFY(ShowActive(&next));
+        const auto seen = WithModalBoxes([&] { ReportError(EConvertError("next"), &next); });
+        CHECK_ERROR_BOX(seen, "next.");
     }
 
     // A report of no form's, while no window is active, still has an owner

@@ -32,7 +32,7 @@ public:
     {
         setWindowTitle(QStringLiteral("placement"));
         resize(488, 193);
-        SetPosition(centred ? QStringLiteral("poScreenCenter") : QStringLiteral("poDesigned"));
+        setPosition(centred ? poScreenCenter : poDesigned);
         button = new QPushButton(QStringLiteral("OK"), this);
         button->setGeometry(8, 8, 75, 25);
         Loaded();
