@@ -44,19 +44,23 @@ WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
   "$exe" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 protocol='^\[ *[0-9]+\.[0-9]+\] '
+# The requests and events, each object as interface@id: libwayland 1.23
+# (Debian 13) writes interface#id, and the queue's name after the timestamp,
+# which the patterns below pass over.
+requests() { grep -E "$protocol" "$work/app.err" | sed -E 's/\<([a-z_][a-z0-9_]*)#([0-9]+)/\1@\2/g' || true; }
 app_log() { cat "$work/app.err" "$work/app.out" | grep -Ev "$protocol" | sed 's/^/  | /' >&2 || true; }
 died() { app_log; fail "program died $1"; }
 
 # The toplevel with the caption; its xdg_surface and wl_surface.
 _toplevel() {
   running "$app_pid" || died "before it had a window"
-  toplevel=$(grep -F "set_title(\"$caption\")" "$work/app.err" |
+  toplevel=$(requests | grep -F "set_title(\"$caption\")" |
     sed -n 's/.*-> xdg_toplevel@\([0-9]*\)\.set_title.*/\1/p' | head -1)
   [[ -n $toplevel ]]
 }
 poll 15 _toplevel || { app_log; fail "no xdg_toplevel titled '$caption'"; }
-xdg=$(sed -n "s/.*-> xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@$toplevel).*/\1/p" "$work/app.err" | head -1)
-surface=$(sed -n "s/.*get_xdg_surface(new id xdg_surface@$xdg, wl_surface@\([0-9]*\)).*/\1/p" "$work/app.err" | head -1)
+xdg=$(requests | sed -n "s/.*-> xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@$toplevel).*/\1/p" | head -1)
+surface=$(requests | sed -n "s/.*get_xdg_surface(new id xdg_surface@$xdg, wl_surface@\([0-9]*\)).*/\1/p" | head -1)
 [[ -n $xdg && -n $surface ]] || fail "toplevel $toplevel: its xdg_surface or wl_surface not found"
 
 # Mapped: the compositor's configure acknowledged, then a buffer attached and
@@ -69,7 +73,7 @@ _mapped() {
     acked && index($0, attach) { attached = 1 }
     attached && index($0, commit) { committed = 1 }
     index($0, enter) && !index($0, "->") { entered = 1 }
-    END { exit !(committed && entered) }' "$work/app.err"
+    END { exit !(committed && entered) }' <(requests)
 }
 poll 15 _mapped || { app_log; fail "window '$caption' was never mapped"; }
 
@@ -87,7 +91,7 @@ if grep -Eqv "$protocol" "$work/app.err" || [[ -s $work/app.out ]]; then
   app_log
   fail "program wrote to stderr or stdout"
 fi
-grep -Fq -- "-> xdg_toplevel@$toplevel.destroy()" "$work/app.err" ||
+requests | grep -Fq -- "-> xdg_toplevel@$toplevel.destroy()" ||
   fail "program ended without destroying its window"
 
 kill "$weston_pid"
