@@ -46,8 +46,8 @@ struct Spot {
 // height of its text (VL PGothic's "0" is as high as its pixel size), and the
 // client area and outer size, by hand from the stored outer size less the
 // offscreen platform's frame of 2 pixels a side (1 logical pixel where Qt
-// scales 192 dpi to ratio 2; still 2 where the platform has ratio 2 itself),
-// times 1.2 rounded where the text is 18 pixels.
+// scales to ratio 2, from 192 dpi or by the user's factor), times 1.2 rounded
+// where the text is 18 pixels.
 struct Screen {
     const char* name;
     int logicalDpi;
@@ -91,7 +91,7 @@ const Facts Mixsum{
         {"screen96", 96, 1, 12, 12, {484, 189}, {488, 193}},
         {"screen144", 144, 1, 18, 18, {581, 227}, {585, 231}},
         {"screen192", 96, 2, 12, 12, {486, 191}, {488, 193}},
-        {"screen96dpr2", 96, 2, 12, 12, {484, 189}, {488, 193}},
+        {"screen96dpr2", 96, 2, 12, 12, {486, 191}, {488, 193}},
     },
 };
 
@@ -117,7 +117,7 @@ const Facts Mixprod{
         {"screen96", 96, 1, 12, 12, {397, 194}, {401, 198}},
         {"screen144", 144, 1, 18, 18, {476, 233}, {480, 237}},
         {"screen192", 96, 2, 12, 12, {399, 196}, {401, 198}},
-        {"screen96dpr2", 96, 2, 12, 12, {397, 194}, {401, 198}},
+        {"screen96dpr2", 96, 2, 12, 12, {399, 196}, {401, 198}},
     },
 };
 

@@ -32,18 +32,18 @@ parts=(整数部 分子 分母)
 expected=()
 for b in "${boxes[@]}"; do
   for p in "${parts[@]}"; do
-    expected+=("text=${b}の$p")
+    expected+=("TEXT=${b}の$p")
   done
 done
 
 case $case_name in
   mixsum)
     caption=QuorbelVantrelVer.0.001 regex='^QuorbelVantrelVer'
-    expected+=("radio button=たす" "radio button=ひく" "push button=計算" "push button=閉じる")
+    expected+=("RADIO_BUTTON=たす" "RADIO_BUTTON=ひく" "PUSH_BUTTON=計算" "PUSH_BUTTON=閉じる")
     ;;
   mixprod)
     caption='Vantrel For かけ算・わり算' regex='^Vantrel For '
-    expected+=("radio button=かける" "radio button=わる" "push button=閉じる")
+    expected+=("RADIO_BUTTON=かける" "RADIO_BUTTON=わる" "PUSH_BUTTON=閉じる")
     ;;
   *) fail "unknown case '$case_name'" ;;
 esac
@@ -60,8 +60,8 @@ wait_focus "$main"
 xdotool type abc                                    # into edtIntF, its "0" selected
 click_control "$main" "$case_name" Button1          # calculate
 find_window "^$case_name\$"
-"$python" "$here/atspi_tree.py" "$app_pid" "$caption" "alert=$case_name" \
-  "label='abc' は整数ではありません." "push button=OK" >"$work/tree" ||
+"$python" "$here/atspi_tree.py" "$app_pid" "$caption" "ALERT=$case_name" \
+  "LABEL='abc' は整数ではありません." "PUSH_BUTTON=OK" >"$work/tree" ||
   { app_log; fail "the accessibility tree with the error box open is not right (above)"; }
 cat "$work/tree"
 xdotool key Return

@@ -8,8 +8,9 @@ Waits for the application with process id PID to show a frame named CAPTION
 (and, when the pairs ask for an alert, that alert), then checks that every
 object of its tree has a role that says what it is and a non-empty name, that
 the frame is its one top-level window besides alerts, and that each ROLE=NAME
-pair (AT-SPI role names, as Atspi.Role.get_name gives them) is in the tree.
-Prints the tree on failure.
+pair is in the tree. ROLE is an Atspi.Role member (PUSH_BUTTON, TEXT): the
+role itself, whatever words this release of AT-SPI has for it ("push button"
+in 2.46, "button" in 2.56). Prints the tree on failure.
 """
 
 import sys
@@ -61,8 +62,11 @@ def main():
     expected = []
     for pair in sys.argv[3:]:
         role, _, name = pair.partition("=")
-        expected.append((role, name))
-    wanted_alerts = {name for role, name in expected if role == "alert"}
+        if not isinstance(getattr(Atspi.Role, role, None), Atspi.Role):
+            print(f"atspi_tree.py: {role!r} is no AT-SPI role", file=sys.stderr)
+            return 2
+        expected.append((getattr(Atspi.Role, role), name))
+    wanted_alerts = {name for role, name in expected if role == Atspi.Role.ALERT}
 
     # The program registers with the accessibility bus some time after it
     # starts, and fills its tree once its window is shown.
@@ -91,10 +95,10 @@ def main():
             faults.append(f"{role_name or '(no role)'} {name!r} at depth {depth} has no meaningful role")
         if not name.strip():
             faults.append(f"a {role_name or '(no role)'} at depth {depth} has no name")
-    present = {(role_name, name) for _, _, role_name, name in rows}
-    for role_name, name in expected:
-        if (role_name, name) not in present:
-            faults.append(f"no {role_name} named {name!r}")
+    present = {(role, name) for _, role, _, name in rows}
+    for role, name in expected:
+        if (role, name) not in present:
+            faults.append(f"no {Atspi.role_get_name(role)} named {name!r}")
 
     if faults:
         for f in faults:

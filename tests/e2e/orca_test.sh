@@ -63,16 +63,41 @@ orca_log() { { grep -a 'SPEECH OUTPUT' "$log" | sed 's/^/  | /' >&2; sed 's/^/  
 # said_since LINE TEXT: how often Orca said exactly TEXT after log line LINE.
 said_since() { tail -n "+$(($1 + 1))" "$log" 2>/dev/null | grep -acF "SPEECH OUTPUT: '$2'" || true; }
 _said() { running "$orca_pid" || { orca_log; fail "Orca died"; }; (($(said_since "$1" "$2") > 0)); }
-# wait_said LINE TEXT WHAT: Orca says TEXT after LINE in time.
-wait_said() { poll 10 _said "$1" "$2" || { orca_log; fail "$3: Orca never said '$2'"; }; }
+# wait_said LINE TEXT WHAT: Orca says TEXT after LINE in time (Orca 48 can take
+# over 10 s to say what it is told on a busy machine).
+wait_said() { poll 20 _said "$1" "$2" || { orca_log; fail "$3: Orca never said '$2'"; }; }
 # wait_said_either LINE TEXT OTHER WHAT: Orca says TEXT or OTHER after LINE in time.
 _said_either() { _said "$1" "$2" || _said "$1" "$3"; }
 wait_said_either() { poll 10 _said_either "$1" "$2" "$3" || { orca_log; fail "$4: Orca said neither '$2' nor '$3'"; }; }
 mark() { wc -l <"$log"; }
-# The object Orca takes as having the focus, after everything so far.
-locus() { grep -a 'EVENT MANAGER: locusOfFocus:' "$log" | tail -n 1 | sed 's/.*locusOfFocus: \(\[[^]]*\]\).*/\1/'; }
+# The object Orca takes as having the focus, after everything so far, as
+# "ROLE | NAME": Orca 43 logs it as [ROLE | NAME] after each event, Orca 48 as
+# [ROLE: 'NAME'] where it changes.
+locus() {
+  grep -a -e 'EVENT MANAGER: locusOfFocus:' -e 'FOCUS MANAGER: Changing locus of focus from' "$log" | tail -n 1 |
+    sed -E -e 's/.*EVENT MANAGER: locusOfFocus: \[([^]|]*) \| ([^]]*)\].*/\1 | \2/' \
+      -e "s/.*FOCUS MANAGER: Changing locus of focus from .* to \[([^]:]*): '(.*)'\]\. Notify:.*/\1 | \2/"
+}
+# What Orca's releases say (or log) differently of the same thing, by its
+# release: 43 on Debian 12, 48 on Debian 13.
+orca_release=$("$python" -c 'from orca import orca_platform; print(orca_platform.version.split(".")[0])') || true
+[[ $orca_release =~ ^[0-9]+$ ]] || fail "Orca names no release: '$orca_release'"
+# echoed KEY: how Orca logs its echo of a key: with the key's locking state
+# after a space, here none ("2 "), in Orca 43; stripped ("2") in Orca 48.
+if ((orca_release >= 48)); then echoed() { echo "$1"; }; else echoed() { echo "$1 "; }; fi
+# What Orca says of a character typed over a selection: Orca 43 that the
+# selection was deleted; Orca 48 takes the deletion for the typing and says
+# the text is no longer selected.
+if ((orca_release >= 48)); then typed_over='Text unselected.'; else typed_over='Selection deleted.'; fi
+# Orca says (and logs) a control's role in AT-SPI's words for it: a push
+# button is a "push button" in AT-SPI 2.46 (Orca 43), a "button" in 2.56
+# (Orca 48).
+button=$("$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
+print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))') || fail "AT-SPI has no name for a push button"
+[[ -n $button ]] || fail "AT-SPI has no name for a push button"
 
-wait_said 0 'Screen reader on.' "Orca start"
+# Orca 48 alone takes some 6 s to start, and more on a busy machine.
+poll 30 _said 0 'Screen reader on.' || { orca_log; fail "Orca start: Orca never said 'Screen reader on.'"; }
 
 case $case_name in
   mixsum)
@@ -106,12 +131,13 @@ wait_said 0 "$first" "window opened"
 type_fields "${values[@]}"
 at=$(mark)
 for ((i = 0; i < to_calc; i++)); do xdotool key Tab; done
-wait_said "$at" "$calc_name push button." "Tab to the calculate button"
+wait_said "$at" "$calc_name $button." "Tab to the calculate button"
 
-# check_once LINE WHAT PHRASE BUTTON: since LINE, Orca has said PHRASE exactly
-# once, and not again when the focus leaves BUTTON and comes back to it.
+# check_once LINE WHAT PHRASE CONTROL: since LINE, Orca has said PHRASE exactly
+# once, and not again when the focus leaves the button CONTROL and comes back
+# to it.
 check_once() {
-  local at=$1 what=$2 expected=$3 button=$4
+  local at=$1 what=$2 expected=$3 control=$4
   wait_said "$at" "$expected" "$what"
   # Whatever Orca is still to say about the press has come by the time it
   # has spoken a Tab away from the button and the way back to it.
@@ -119,14 +145,14 @@ check_once() {
   xdotool key Tab
   sleep 0.3
   xdotool key shift+Tab
-  wait_said "$back" "$button push button." "$what, back on the button"
+  wait_said "$back" "$control $button." "$what, back on the button"
   local n; n=$(said_since "$at" "$expected")
   ((n == 1)) || { orca_log; fail "$what: Orca said '$expected' $n times, not once"; }
 }
 at=$(mark)
 xdotool key space
 wait_said "$at" "$phrase" "Space on $calc_name"
-[[ $(locus) == "[push button | $calc_name]" ]] || { orca_log; fail "Space on $calc_name: the focus moved to $(locus)"; }
+[[ $(locus) == "$button | $calc_name" ]] || { orca_log; fail "Space on $calc_name: the focus moved to $(locus)"; }
 check_once "$at" "Space on $calc_name" "$phrase" "$calc_name"
 
 case $case_name in
@@ -137,18 +163,18 @@ case $case_name in
     at=$(mark)
     xdotool key ctrl+a
     xdotool type 2
-    wait_said "$at" '2 ' "typing into the first box"
+    wait_said "$at" "$(echoed 2)" "typing into the first box"
     # Each edit by hand is heard as in any line edit: the digit that Backspace
     # removed, the one that Delete leaves under the cursor, and typing over a
     # selection.
     xdotool type 3
-    wait_said "$at" '3 ' "typing a second digit"
+    wait_said "$at" "$(echoed 3)" "typing a second digit"
     at=$(mark)
     xdotool key BackSpace
-    wait_said "$at" 'backspace ' "Backspace after 23"
+    wait_said "$at" "$(echoed backspace)" "Backspace after 23"
     wait_said "$at" '3' "Backspace after 23"
     xdotool type 45
-    wait_said "$at" '5 ' "typing 45"
+    wait_said "$at" "$(echoed 5)" "typing 45"
     xdotool key Home
     wait_said "$at" '2' "Home in 245"
     at=$(mark)
@@ -162,26 +188,26 @@ case $case_name in
     wait_said_either "$at" 'selected' 'entire document selected' "Ctrl+A"
     at=$(mark)
     xdotool type 7
-    wait_said "$at" 'Selection deleted.' "typing over the selection"
+    wait_said "$at" "$typed_over" "typing over the selection"
     at=$(mark)
     xdotool key ctrl+a
     xdotool type 2
-    wait_said "$at" '2 ' "typing 2 over 7"
+    wait_said "$at" "$(echoed 2)" "typing 2 over 7"
     at=$(mark)
     click "$main" "${calc_at[@]}"
     wait_said "$at" '答え 2 と 12 分の 11' "click on $calc_name"
-    [[ $(locus) == "[push button | $calc_name]" ]] || { orca_log; fail "click on $calc_name: the focus is on $(locus)"; }
+    [[ $(locus) == "$button | $calc_name" ]] || { orca_log; fail "click on $calc_name: the focus is on $(locus)"; }
     check_once "$at" "click on $calc_name" '答え 2 と 12 分の 11' "$calc_name"
     ;;
   mixprod)
     clear_name='Clear（すべて 0 に戻す）'
     at=$(mark)
     for i in 1 2 3 4 5; do xdotool key Tab; done
-    wait_said "$at" "$clear_name push button." "Tab to Clear!"
+    wait_said "$at" "$clear_name $button." "Tab to Clear!"
     at=$(mark)
     xdotool key space
     wait_said "$at" '答え 0' "Space on Clear!"
-    [[ $(locus) == "[push button | $clear_name]" ]] || { orca_log; fail "Space on Clear!: the focus moved to $(locus)"; }
+    [[ $(locus) == "$button | $clear_name" ]] || { orca_log; fail "Space on Clear!: the focus moved to $(locus)"; }
     check_once "$at" "Space on Clear!" '答え 0' "$clear_name"
     ;;
 esac

@@ -556,22 +556,30 @@ private slots:
         // few copies of the text (the clipboard's, the new text, slack): not a
         // record per character on top, as a stock QLineEdit keeps. The stock box
         // is measured last, so that what the box's paste left free can only
-        // make the stock one look cheaper.
+        // make the stock one look cheaper. Each is what the process keeps: Qt
+        // lays the text out through buffers as large as the text that it frees
+        // again, and whether glibc keeps those resident depends on the
+        // allocations before (with Qt 6.8 they left 40 MB more after the paste
+        // than after the set, all of it free in the heap).
+        const auto kept = [] {
+            ReturnFreedMemory();
+            return ResidentBytes();
+        };
         const qint64 large = 4 * 1024 * 1024;
         const qint64 copy = large * qint64(sizeof(QChar));
         box->setText(QStringLiteral("1"));
-        const qint64 beforeSet = ResidentBytes();
+        const qint64 beforeSet = kept();
         box->setText(QString(large, u'9'));
-        const qint64 set = ResidentBytes() - beforeSet;
+        const qint64 set = kept() - beforeSet;
         box->setText(QStringLiteral("1"));
-        const qint64 beforePaste = ResidentBytes();
+        const qint64 beforePaste = kept();
         STOP_AT_FAILURE(paste(box, QString(large, u'8')));
-        const qint64 pasted = ResidentBytes() - beforePaste;
+        const qint64 pasted = kept() - beforePaste;
         QVERIFY2(pasted < set + 4 * copy,
                  qPrintable("a 4 MB paste took " + kib(pasted) + ", set by the program " + kib(set)));
-        const qint64 beforeStock = ResidentBytes();
+        const qint64 beforeStock = kept();
         STOP_AT_FAILURE(paste(stock, QString(large, u'7')));
-        const qint64 pastedStock = ResidentBytes() - beforeStock;
+        const qint64 pastedStock = kept() - beforeStock;
         qInfo().noquote() << "a 4 MB paste:" << kib(pasted) << "in the box," << kib(pastedStock)
                           << "in a stock QLineEdit;" << kib(set) << "set by the program";
         QVERIFY2(pasted < pastedStock,

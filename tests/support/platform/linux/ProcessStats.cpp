@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
 
 qint64 ResidentBytes()
@@ -13,6 +14,11 @@ qint64 ResidentBytes()
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+void ReturnFreedMemory()
+{
+    ::malloc_trim(0);
 }
 
 qint64 CpuMilliseconds()

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <malloc.h>
+
 qint64 ResidentBytes()
 {
     PROCESS_MEMORY_COUNTERS counters = {};
@@ -12,6 +14,11 @@ qint64 ResidentBytes()
     if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
         return -1;
     return qint64(counters.WorkingSetSize);
+}
+
+void ReturnFreedMemory()
+{
+    ::_heapmin();
 }
 
 qint64 CpuMilliseconds()
