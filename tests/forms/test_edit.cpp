@@ -294,6 +294,8 @@ private slots:
             "clip:5 Ctrl+V Ctrl+Z Ctrl+Shift+Z", "5");
         row("a large paste by the menu, at the cursor", "12", 1, 0, "clip:large menu:Paste menu:Undo menu:Redo",
             "1" + Large(u'8') + "2");
+        row("typing after a large paste, undone by the menu step by step", "0", 0, 1,
+            "clip:large Ctrl+V 1 2 menu:Undo menu:Undo", "0");
         row("an edit after a large paste was undone ends its redo", "0", 0, 1,
             "clip:large Ctrl+V Ctrl+Z 5 Ctrl+Shift+Z", "5");
         row("a large drop", "1234", 0, 4, "drop:2:large Ctrl+Z Ctrl+Shift+Z", "12" + Large(u'9') + "34");
