@@ -118,6 +118,8 @@ private slots:
         palette.setColor(QPalette::WindowText, Qt::transparent);
         QApplication::setPalette(palette);
         QWidget window;
+        if (window.logicalDpiY() != 120 || window.devicePixelRatioF() != 1)
+            QSKIP("seen once, at the design resolution, where the message scrolls");
         QVERIFY(ShowActive(&window));
         QImage seen;
         QRect scrollRect;
@@ -242,10 +244,12 @@ private slots:
         QVERIFY(labelRect.width() >= viewportWidth - 1); // as wide as the room, not a narrow column
         QVERIFY(scrollRange > 0);
         // The box is as wide as the text and its scroll bar: the bar is shown
-        // whole, inside the box's margins.
-        QVERIFY2(inMargins.contains(barRect),
-                 qPrintable(QStringLiteral("scroll bar from %1 to %2 in a box whose margins leave %3 to %4")
-                                .arg(barRect.left()).arg(barRect.right()).arg(inMargins.left()).arg(inMargins.right())));
+        // whole, beside the text, and ends at the box's margin.
+        QVERIFY2(inMargins.contains(barRect) && barRect.right() == inMargins.right()
+                     && barRect.left() >= scrollRect.left() + viewportWidth,
+                 qPrintable(QStringLiteral("scroll bar from %1 to %2 beside text to %3, in a box whose margins leave %4 to %5")
+                                .arg(barRect.left()).arg(barRect.right()).arg(scrollRect.left() + viewportWidth - 1)
+                                .arg(inMargins.left()).arg(inMargins.right())));
         // Tab stays on OK, so that Enter still closes the box.
         QCOMPARE(focusAfterTab, okButton);
         // Ctrl+C still copies the whole text.
