@@ -463,7 +463,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QString(inserted, u'2'));
         Step(box, how == u"drop" ? QStringLiteral("drop:0:") + QString(inserted, u'2') : how);
         QCOMPARE(box->text(), QString(inserted, u'2'));
-        // QLineEdit's own paste is in its history; the box's is not.
+        // QLineEdit's own paste or drop is in its history; the box's is not.
         QCOMPARE(box->isUndoAvailable(), !own);
         QVERIFY(box->CanUndo());
     }
