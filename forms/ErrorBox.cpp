@@ -117,7 +117,10 @@ void TErrorBox::FitToScreen()
     boxSize_ = QSize(width() + bar, limit);
     KeepScrollingSize();
     // Placed for its first, taller size: now as high as it may be, it goes to
-    // the top of the room, below where the title bar will be.
+    // the top of the room, below where the title bar will be. Grown by the
+    // scroll bar, it is kept on the screen with its frame (x() is the frame's;
+    // a frame not yet known counts as none).
     const QRect area = s->availableGeometry();
-    move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width())), area.top() + reserve / 2);
+    const int outerWidth = frameGeometry().width();
+    move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - outerWidth)), area.top() + reserve / 2);
 }

@@ -49,13 +49,15 @@ reset() {
 }
 
 # run Y STEPS...: make each step in the control at height Y: middle (a middle
-# click between the second and third character), click (a left click
-# there), or keys for xdotool; print the state after each.
+# click between the second and third character), shift+middle (the same with
+# Shift held, which selects from the cursor to there first), click (a left
+# click there), or keys for xdotool; print the state after each.
 run() {
   local y=$1 which=$2 step; shift 2
   for step in "$@"; do
     case $step in
       middle) xdotool mousemove --window "$win" "$between_x" "$y" click 2 ;;
+      shift+middle) xdotool mousemove --window "$win" "$between_x" "$y" keydown shift click 2 keyup shift ;;
       click) xdotool mousemove --window "$win" "$between_x" "$y" click 1 ;;
       *) xdotool key "$step" ;;
     esac
@@ -94,6 +96,8 @@ printf 56 >"$work/short"
 
 compare "a middle click" "$work/short" middle ctrl+z ctrl+shift+z ctrl+z 9
 compare "a long middle click" "$work/long" middle ctrl+z ctrl+shift+z End 8 ctrl+z ctrl+z
+# The text goes in beside the selection the press made, not over it.
+compare "a long middle click with Shift" "$work/long" shift+middle ctrl+z ctrl+shift+z
 compare "Ctrl+Shift+Insert" "$work/short" click ctrl+shift+Insert ctrl+z ctrl+shift+z
 compare "a long Ctrl+Shift+Insert" "$work/long" click ctrl+shift+Insert ctrl+z ctrl+shift+z
 # Shift+Insert is the clipboard's, whatever the primary selection holds.

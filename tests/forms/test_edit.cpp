@@ -294,6 +294,8 @@ private slots:
             "clip:5 Ctrl+V Ctrl+Z Ctrl+Shift+Z", "5");
         row("a large paste by the menu, at the cursor", "12", 1, 0, "clip:large menu:Paste menu:Undo menu:Redo",
             "1" + Large(u'8') + "2");
+        row("typing after a large paste, undone by the menu step by step", "0", 0, 1,
+            "clip:large Ctrl+V 1 2 menu:Undo menu:Undo", "0");
         row("an edit after a large paste was undone ends its redo", "0", 0, 1,
             "clip:large Ctrl+V Ctrl+Z 5 Ctrl+Shift+Z", "5");
         row("a large drop", "1234", 0, 4, "drop:2:large Ctrl+Z Ctrl+Shift+Z", "12" + Large(u'9') + "34");
@@ -427,30 +429,31 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("0"));
     }
 
-    // Exactly at the limit a paste is still QLineEdit's own; one character
-    // more, counted with the selection it replaces, is the box's. Shift+Insert
-    // pastes the clipboard as Ctrl+V does.
+    // Exactly at the limit a paste or a drop is still QLineEdit's own; one
+    // character more, counted with the selection a paste replaces, is the
+    // box's. Shift+Insert pastes the clipboard as Ctrl+V does.
     void theLimitCountsWhatIsInsertedAndRemoved_data()
     {
         QTest::addColumn<int>("inserted");
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("own");
-        QTest::addColumn<QKeyCombination>("paste");
+        QTest::addColumn<QString>("how"); // a key, or drop
         const int limit = TEdit::LargeEdit;
-        const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V), shiftInsert(Qt::ShiftModifier, Qt::Key_Insert);
-        QTest::newRow("at the limit") << limit << 0 << false << ctrlV;
-        QTest::newRow("one past it") << limit + 1 << 0 << true << ctrlV;
-        QTest::newRow("at the limit with the selection") << limit - 3 << 3 << false << ctrlV;
-        QTest::newRow("past it by the selection") << limit - 3 << 4 << true << ctrlV;
-        QTest::newRow("at the limit, Shift+Insert") << limit << 0 << false << shiftInsert;
-        QTest::newRow("one past it, Shift+Insert") << limit + 1 << 0 << true << shiftInsert;
+        QTest::newRow("at the limit") << limit << 0 << false << "Ctrl+V";
+        QTest::newRow("one past it") << limit + 1 << 0 << true << "Ctrl+V";
+        QTest::newRow("at the limit with the selection") << limit - 3 << 3 << false << "Ctrl+V";
+        QTest::newRow("past it by the selection") << limit - 3 << 4 << true << "Ctrl+V";
+        QTest::newRow("at the limit, Shift+Insert") << limit << 0 << false << "Shift+Ins";
+        QTest::newRow("one past it, Shift+Insert") << limit + 1 << 0 << true << "Shift+Ins";
+        QTest::newRow("a drop at the limit") << limit << 0 << false << "drop";
+        QTest::newRow("a drop one past it") << limit + 1 << 0 << true << "drop";
     }
     void theLimitCountsWhatIsInsertedAndRemoved()
     {
         QFETCH(int, inserted);
         QFETCH(int, selected);
         QFETCH(bool, own);
-        QFETCH(QKeyCombination, paste);
+        QFETCH(QString, how);
         QWidget window;
         auto* box = new TEdit(&window);
         QVERIFY(ShowActive(&window));
@@ -458,9 +461,9 @@ private slots:
         box->selectAll();
         box->setFocus(Qt::MouseFocusReason);
         QGuiApplication::clipboard()->setText(QString(inserted, u'2'));
-        Press(paste.key(), paste.keyboardModifiers());
+        Step(box, how == u"drop" ? QStringLiteral("drop:0:") + QString(inserted, u'2') : how);
         QCOMPARE(box->text(), QString(inserted, u'2'));
-        // QLineEdit's own paste is in its history; the box's is not.
+        // QLineEdit's own paste or drop is in its history; the box's is not.
         QCOMPARE(box->isUndoAvailable(), !own);
         QVERIFY(box->CanUndo());
     }
