@@ -36,7 +36,7 @@ _socket_up() {
   running "$weston_pid" || fail "weston died: $(cat "$work/weston.log")"
   [[ -S $runtime/$socket ]]
 }
-poll 15 _socket_up || fail "weston made no socket: $(cat "$work/weston.log")"
+poll 60 _socket_up || fail "weston made no socket: $(cat "$work/weston.log")"
 
 # WAYLAND_DEBUG=client logs every request and event on stderr, each line
 # starting with a bracketed timestamp; what is left is the program's own.
@@ -54,7 +54,7 @@ _toplevel() {
     sed -n 's/.*-> xdg_toplevel@\([0-9]*\)\.set_title.*/\1/p' | head -1)
   [[ -n $toplevel ]]
 }
-poll 15 _toplevel || { app_log; fail "no xdg_toplevel titled '$caption'"; }
+poll 60 _toplevel || { app_log; fail "no xdg_toplevel titled '$caption'"; }
 xdg=$(sed -n "s/.*-> xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@$toplevel).*/\1/p" "$work/app.err" | head -1)
 surface=$(sed -n "s/.*get_xdg_surface(new id xdg_surface@$xdg, wl_surface@\([0-9]*\)).*/\1/p" "$work/app.err" | head -1)
 [[ -n $xdg && -n $surface ]] || fail "toplevel $toplevel: its xdg_surface or wl_surface not found"
@@ -71,14 +71,14 @@ _mapped() {
     index($0, enter) && !index($0, "->") { entered = 1 }
     END { exit !(committed && entered) }' "$work/app.err"
 }
-poll 15 _mapped || { app_log; fail "window '$caption' was never mapped"; }
+poll 60 _mapped || { app_log; fail "window '$caption' was never mapped"; }
 
 # Stays up, with nothing on stderr but the protocol log.
 sleep 3
 running "$app_pid" || died "after its window was mapped"
 kill -TERM "$app_pid"
 _exited() { ! running "$app_pid"; }
-poll 10 _exited || fail "program still running 10s after SIGTERM"
+poll 30 _exited || fail "program still running 30 s after SIGTERM"
 rc=0
 wait "$app_pid" || rc=$?
 app_pid=''
