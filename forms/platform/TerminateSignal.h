@@ -12,10 +12,12 @@
 // A second request ends the program by the default action at once.
 // On Linux the requests are SIGTERM (a session ending, a service manager,
 // kill), SIGINT (Ctrl+C) and SIGHUP (its terminal gone), each unless it was
-// ignored when the program started (nohup). On Windows they are the
-// system's: what it sends the windows at log-off and shutdown and what
-// taskkill without /F sends them, and where the program has a console (the
-// tests), its Ctrl+C, Ctrl+Break and closing.
+// ignored when the program started (nohup). On Windows they are a console's
+// Ctrl+C, Ctrl+Break and closing, which only a program with a console hears
+// (the tests; the programs have none). What Windows sends the windows
+// (WM_CLOSE from taskkill without /F, WM_QUERYENDSESSION and WM_ENDSESSION
+// at log-off and shutdown) Qt's own window procedure takes: it closes the
+// windows as the user would, and at the session's end quits the loop.
 void QuitOnTerminateSignal();
 
 // The application's event loop, QApplication::exec(), which a terminate

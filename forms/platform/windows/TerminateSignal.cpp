@@ -20,12 +20,11 @@ HANDLE loopEnded = nullptr; // set when the application's loop has returned
 
 // Windows has no SIGTERM. What the system sends the windows (WM_CLOSE from
 // taskkill without /F; WM_QUERYENDSESSION and WM_ENDSESSION at log-off and
-// shutdown) Qt's own window procedure takes: it closes the windows as the
-// user would, and at the session's end tells the application it is to quit.
-// A console's Ctrl+C, Ctrl+Break and closing come here instead, on a thread
-// of the system's: only a program with a console hears them, which the
-// programs (Windows programs without one) have not, and the tests (console
-// programs) have.
+// shutdown) Qt's own window procedure takes (see TerminateSignal.h). A
+// console's Ctrl+C, Ctrl+Break and closing come here, on a thread of the
+// system's: only a program with a console hears them, which the programs
+// (Windows programs without one) have not, and the tests (console programs)
+// have.
 BOOL WINAPI OnConsoleEvent(DWORD)
 {
     // No loop that a quit would end (a test's wait, a box's loop in a test):
