@@ -55,13 +55,12 @@ check_contrast() {
   fi
 }
 
-# _painted: two screenshots in a row are the same and show the close glyph:
-# a paint has come and is over. (If none does in time, the check that
-# follows tells what the window shows.)
+# _painted: a screenshot shows the close glyph: a paint has come, and with it
+# the whole window (Qt hands the server each paint of it at once). If none
+# comes in time, the check that follows tells what the window shows.
 _painted() {
   # shellcheck disable=SC2086 # the rect is four words
-  shot grab "$work/paint1.png" "$win" && shot grab "$work/paint2.png" "$win" &&
-    cmp -s "$work/paint1.png" "$work/paint2.png" && shot glyph "$work/paint2.png" $close >/dev/null 2>&1
+  shot grab "$work/paint.png" "$win" && shot glyph "$work/paint.png" $close >/dev/null 2>&1
 }
 
 # run_theme THEME [VARIABLE=VALUE...]: start the program in that environment
