@@ -132,5 +132,5 @@ int TApplication::Run()
         if (!OnWayland())
             mainForm_->activateWindow();
     }
-    return QApplication::exec();
+    return RunApplicationLoop();
 }

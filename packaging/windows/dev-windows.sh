@@ -32,6 +32,12 @@ windows_command() {
   # The icon tool runs on this machine: the Linux build's.
   build run icon2cpp
   export MIXCALC_WINDOWS_QT=$qt
+  # A build folder configured on another Qt (build-qt.sh's options changed)
+  # is configured afresh; one on this Qt only builds.
+  local configured=build/windows/build/CMakeCache.txt
+  if [[ -f $configured ]] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:[A-Z]*=$qt/" "$configured"; then
+    cmake --preset windows --fresh >/dev/null
+  fi
   step "building for Windows" build windows
   mkdir -p build/windows
   step "testing under Wine" tests/windows/session.sh build/windows/wine \

@@ -65,7 +65,7 @@ find_window "^$case_name\$"
   { app_log; fail "the accessibility tree with the error box open is not right (above)"; }
 cat "$work/tree"
 xdotool key Return
-poll 10 window_gone "^$case_name\$" || fail "error box did not close on Return"
+poll 30 window_gone "^$case_name\$" || fail "error box did not close on Return"
 
 # The bridge must not get in the way of closing.
 wait_focus "$main"

@@ -7,7 +7,9 @@
 // selection start and selected length. F12 gives both the text "1234" again,
 // with no history, the cursor at the end and the focus in the box. F11 prints
 // "history", then whether QLineEdit's own history of each can undo: a large
-// edit of the box's is not in it.
+// edit of the box's is not in it. F10 adds a character to a third, stock box
+// named "mark" below the two: its change is the last of those before it that
+// a screen reader hears.
 #include "Application.h"
 #include "TEdit.h"
 
@@ -42,7 +44,7 @@ int main(int argc, char* argv[])
     TApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("edit-probe"));
-    window.resize(320, 100);
+    window.resize(320, 130);
     auto* box = new TEdit(&window);
     auto* stock = new QLineEdit(&window);
     stock->setMaxLength(std::numeric_limits<int>::max());
@@ -50,6 +52,10 @@ int main(int argc, char* argv[])
     stock->setAccessibleName(QStringLiteral("stock"));
     box->setGeometry(10, 10, 300, 30);
     stock->setGeometry(10, 60, 300, 30);
+    auto* mark = new QLineEdit(&window);
+    mark->setAccessibleName(QStringLiteral("mark"));
+    mark->setFocusPolicy(Qt::NoFocus);
+    mark->setGeometry(10, 100, 300, 25);
     Watch("box", box);
     Watch("stock", stock);
     auto reset = [&] {
@@ -60,6 +66,8 @@ int main(int argc, char* argv[])
         box->setFocus(Qt::MouseFocusReason);
     };
     QObject::connect(new QShortcut(Qt::Key_F12, &window), &QShortcut::activated, reset);
+    QObject::connect(new QShortcut(Qt::Key_F10, &window), &QShortcut::activated,
+                     [mark] { mark->setText(mark->text() + QLatin1Char('m')); });
     QObject::connect(new QShortcut(Qt::Key_F11, &window), &QShortcut::activated, [&] {
         std::printf("history %d %d\n", int(box->isUndoAvailable()), int(stock->isUndoAvailable()));
         std::fflush(stdout);

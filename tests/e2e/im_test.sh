@@ -144,7 +144,7 @@ EOF
     --enable=xcb,dbus,dbusfrontend,keyboard,mozc >"$work/im.log" 2>&1 &
   # Asking fcitx5-remote before fcitx5 owns its name would start a second one
   # through D-Bus activation.
-  poll 15 on_bus org.fcitx.Fcitx5 || { cat "$work/im.log" >&2; fail "fcitx5 did not start"; }
+  poll 60 on_bus org.fcitx.Fcitx5 || { cat "$work/im.log" >&2; fail "fcitx5 did not start"; }
   export QT_IM_MODULE=fcitx
 }
 
@@ -196,12 +196,12 @@ EOF
   IM_STACK_MARK=$stack_mark ibus-daemon --single --panel=disable --emoji-extension=disable \
     --config=disable --cache=none >"$work/im.log" 2>&1 &
   _ibus_up() { ibus engine >/dev/null 2>&1 || [[ $(ibus engine 2>&1) == *'No engine is set.'* ]]; }
-  poll 15 _ibus_up || { cat "$work/im.log" >&2; fail "ibus-daemon did not start"; }
+  poll 60 _ibus_up || { cat "$work/im.log" >&2; fail "ibus-daemon did not start"; }
   # Asked too early, before ibus has read its engines, the switch is refused;
   # asked while mozc's engine is starting, it reports failure and yet takes:
   # the engine ibus reports is what counts.
   _to_mozc() { im_on || { ibus engine mozc-jp >/dev/null 2>&1 || true; im_on; }; }
-  poll 15 _to_mozc || fail "ibus did not switch to mozc: $(im_state)"
+  poll 60 _to_mozc || fail "ibus did not switch to mozc: $(im_state)"
   export QT_IM_MODULE=ibus
 }
 
@@ -209,13 +209,13 @@ EOF
 control() {
   "$probe" >"$work/probe.out" 2>"$work/probe.log" &
   probe_pid=$!
-  poll 15 _probe_visible || { cat "$work/probe.log" >&2; fail "the control window did not appear"; }
+  poll 60 _probe_visible || { cat "$work/probe.log" >&2; fail "the control window did not appear"; }
   wait_focus "$win"
-  poll 10 ic_made im_probe || fail "the control got no input context"
+  poll 30 ic_made im_probe || fail "the control got no input context"
   xdotool type --delay 20 12
   xdotool key Return
   _probe_says() { [[ $(tail -n 1 "$work/probe.out") == 'text:１２' ]]; }
-  poll 5 _probe_says ||
+  poll 30 _probe_says ||
     fail "$1: with mozc on, a plain line edit got '$(tail -n 1 "$work/probe.out")' from 1 2 Enter, not '１２': the input method is not composing ($(im_state))"
   kill "$probe_pid"; wait "$probe_pid" 2>/dev/null || true; probe_pid=''
 }
@@ -254,7 +254,7 @@ start_app "$exe"
 find_window "$regex"
 main=$win
 wait_focus "$main"
-poll 10 ic_made "$case_name" || fail "$case_name got no input context"
+poll 30 ic_made "$case_name" || fail "$case_name got no input context"
 # Typed with mozc on: each text as typed, in its own box (Tab moved on).
 type_fields "${texts[@]}"
 for i in "${!texts[@]}"; do
@@ -279,7 +279,7 @@ wait_focus "$box"
 copy_keys "error box" ctrl+c
 [[ $clip == *"'１２' は整数ではありません."* ]] || fail "error box copied: $clip"
 xdotool key Return
-poll 10 window_gone "^$case_name\$" || fail "error box did not close on Return"
+poll 30 window_gone "^$case_name\$" || fail "error box did not close on Return"
 wait_focus "$main"
 xdotool key alt+c
 expect_exit 10

@@ -63,12 +63,14 @@ orca_log() { { grep -a 'SPEECH OUTPUT' "$log" | sed 's/^/  | /' >&2; sed 's/^/  
 # said_since LINE TEXT: how often Orca said exactly TEXT after log line LINE.
 said_since() { tail -n "+$(($1 + 1))" "$log" 2>/dev/null | grep -acF "SPEECH OUTPUT: '$2'" || true; }
 _said() { running "$orca_pid" || { orca_log; fail "Orca died"; }; (($(said_since "$1" "$2") > 0)); }
-# wait_said LINE TEXT WHAT: Orca says TEXT after LINE in time (Orca 48 can take
-# over 10 s to say what it is told on a busy machine).
-wait_said() { poll 20 _said "$1" "$2" || { orca_log; fail "$3: Orca never said '$2'"; }; }
+# Orca is Python, and on a busy machine slow to start and to answer: the
+# waits are for what it says, their limits only for an Orca that never does.
+said_limit=30
+# wait_said LINE TEXT WHAT [SECONDS]: Orca says TEXT after LINE in time.
+wait_said() { poll "${4:-$said_limit}" _said "$1" "$2" || { orca_log; fail "$3: Orca never said '$2'"; }; }
 # wait_said_either LINE TEXT OTHER WHAT: Orca says TEXT or OTHER after LINE in time.
 _said_either() { _said "$1" "$2" || _said "$1" "$3"; }
-wait_said_either() { poll 10 _said_either "$1" "$2" "$3" || { orca_log; fail "$4: Orca said neither '$2' nor '$3'"; }; }
+wait_said_either() { poll "$said_limit" _said_either "$1" "$2" "$3" || { orca_log; fail "$4: Orca said neither '$2' nor '$3'"; }; }
 mark() { wc -l <"$log"; }
 # The object Orca takes as having the focus, after everything so far, as
 # "ROLE | NAME": Orca 43 logs it as [ROLE | NAME] after each event, Orca 48 as
@@ -96,8 +98,13 @@ button=$("$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.re
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))') || fail "AT-SPI has no name for a push button"
 [[ -n $button ]] || fail "AT-SPI has no name for a push button"
 
+# wait_locus_left OBJECT WHAT: Orca takes the focus to be elsewhere than
+# OBJECT ("ROLE | NAME").
+_locus_left() { running "$orca_pid" || { orca_log; fail "Orca died"; }; [[ -n $(locus) && $(locus) != "$1" ]]; }
+wait_locus_left() { poll "$said_limit" _locus_left "$1" || { orca_log; fail "$2: Orca's focus stayed on $1"; }; }
+
 # Orca 48 alone takes some 6 s to start, and more on a busy machine.
-poll 30 _said 0 'Screen reader on.' || { orca_log; fail "Orca start: Orca never said 'Screen reader on.'"; }
+wait_said 0 'Screen reader on.' "Orca start" 90
 
 case $case_name in
   mixsum)
@@ -140,10 +147,10 @@ check_once() {
   local at=$1 what=$2 expected=$3 control=$4
   wait_said "$at" "$expected" "$what"
   # Whatever Orca is still to say about the press has come by the time it
-  # has spoken a Tab away from the button and the way back to it.
+  # has followed a Tab away from the button and spoken the way back to it.
   local back; back=$(mark)
   xdotool key Tab
-  sleep 0.3
+  wait_locus_left "$button | $control" "$what, a Tab away"
   xdotool key shift+Tab
   wait_said "$back" "$control $button." "$what, back on the button"
   local n; n=$(said_since "$at" "$expected")

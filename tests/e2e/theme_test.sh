@@ -55,6 +55,14 @@ check_contrast() {
   fi
 }
 
+# _painted: a screenshot shows the close glyph: a paint has come, and with it
+# the whole window (Qt hands the server each paint of it at once). If none
+# comes in time, the check that follows tells what the window shows.
+_painted() {
+  # shellcheck disable=SC2086 # the rect is four words
+  shot grab "$work/paint.png" "$win" && shot glyph "$work/paint.png" $close >/dev/null 2>&1
+}
+
 # run_theme THEME [VARIABLE=VALUE...]: start the program in that environment
 # and check its first paint.
 run_theme() {
@@ -63,7 +71,7 @@ run_theme() {
   env "$@" "$exe" >"$work/app.log" 2>&1 &
   app_pid=$!
   find_window "$regex"
-  sleep 0.3 # the first paint
+  poll 30 _painted || true
   if grep -q 'invalid style override' "$work/app.log"; then
     app_log
     fail "$theme: the style is missing (package: adwaita-qt6)"
@@ -104,8 +112,8 @@ qt6ct_conf false
 run_theme qt6ct-light QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/config"
 # qt6ct watches its settings and sets the new palette on the running program.
 qt6ct_conf true
-poll 10 _dark_window || fail "qt6ct's darker scheme never reached the open window"
-sleep 0.3 # the whole window's repaint
+poll 30 _dark_window || fail "qt6ct's darker scheme never reached the open window"
+poll 30 _painted || true # the whole window's repaint
 check_contrast qt6ct-darker
 close_app
 

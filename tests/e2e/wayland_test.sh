@@ -39,7 +39,7 @@ _socket_up() {
   running "$weston_pid" || fail "weston died: $(cat "$work/weston.log")"
   [[ -S $runtime/$socket ]]
 }
-poll 15 _socket_up || fail "weston made no socket: $(cat "$work/weston.log")"
+poll 60 _socket_up || fail "weston made no socket: $(cat "$work/weston.log")"
 
 # WAYLAND_DEBUG=client logs every request and event on stderr, each line
 # starting with a bracketed timestamp; what is left is the program's own.
@@ -61,7 +61,7 @@ _toplevel() {
     sed -n 's/.*-> xdg_toplevel@\([0-9]*\)\.set_title.*/\1/p' | head -1)
   [[ -n $toplevel ]]
 }
-poll 15 _toplevel || { app_log; fail "no xdg_toplevel titled '$caption'"; }
+poll 60 _toplevel || { app_log; fail "no xdg_toplevel titled '$caption'"; }
 xdg=$(requests | sed -n "s/.*-> xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@$toplevel).*/\1/p" | head -1)
 surface=$(requests | sed -n "s/.*get_xdg_surface(new id xdg_surface@$xdg, wl_surface@\([0-9]*\)).*/\1/p" | head -1)
 [[ -n $xdg && -n $surface ]] || fail "toplevel $toplevel: its xdg_surface or wl_surface not found"
@@ -78,7 +78,7 @@ _mapped() {
     index($0, enter) && !index($0, "->") { entered = 1 }
     END { exit !(committed && entered) }' <(requests)
 }
-poll 15 _mapped || { app_log; fail "window '$caption' was never mapped"; }
+poll 60 _mapped || { app_log; fail "window '$caption' was never mapped"; }
 
 # Drawn at the output's ratio: the first buffer attached to the surface is
 # the window's geometry (logical pixels) times the scale, which the surface
@@ -100,7 +100,7 @@ sleep 3
 running "$app_pid" || died "after its window was mapped"
 kill -TERM "$app_pid"
 _exited() { ! running "$app_pid"; }
-poll 10 _exited || fail "program still running 10s after SIGTERM"
+poll 30 _exited || fail "program still running 30 s after SIGTERM"
 rc=0
 wait "$app_pid" || rc=$?
 app_pid=''

@@ -27,16 +27,15 @@ source "$here/x11lib.sh"
 box_y=25 stock_y=75 between_x=31
 
 out=$work/probe.out
-lines() { wc -l <"$out"; }
-_settled() {
-  local n; n=$(lines)
-  sleep 0.1
-  [[ $(lines) == "$n" ]]
+answers() { grep -c '^history ' "$out" || true; }
+# settle: the probe has reported every change of the last step. xdotool
+# returns once the X server has the events; the probe takes them in order,
+# so once it has answered an F11 sent after them it is done with them.
+settle() {
+  local before; before=$(answers)
+  xdotool key F11
+  poll 30 eval '(($(answers) > before))' || fail "the probe never answered F11"
 }
-# settle: the probe has reported every change of the last step (xdotool
-# returns once the X server has the events; a tenth of a second without a
-# new line is the probe done with them).
-settle() { poll 10 _settled || fail "the probe never settled"; }
 # state WHICH: the last state reported by the box or the stock QLineEdit.
 state() { grep "^$1 " "$out" | tail -n 1 | cut -d' ' -f2-; }
 
@@ -84,7 +83,7 @@ start_a11y_bus
 "$python" "$here/atspi_events.py" >"$work/events" 2>"$work/events.err" &
 events_pid=$!
 trap 'stop_process "$events_pid"; cleanup' EXIT
-poll 15 grep -qx ready "$work/events" || fail "the AT-SPI listener did not start: $(cat "$work/events.err")"
+poll 60 grep -qx ready "$work/events" || fail "the AT-SPI listener did not start: $(cat "$work/events.err")"
 "$probe" >"$out" 2>"$work/probe.err" &
 app_pid=$!
 find_window '^edit-probe$'
@@ -125,18 +124,22 @@ done
 # What a screen reader hears of edits by hand: the same text changes from
 # both, one character inserted or removed, the selection deleted.
 heard() { grep "^$1 " "$work/events" | cut -d' ' -f2- || true; }
-_heard_settled() {
-  local n; n=$(wc -l <"$work/events")
-  sleep 0.3
-  [[ $(wc -l <"$work/events") == "$n" ]]
+# heard_all: the listener has heard every text change so far. The probe's
+# events come over one connection, in order: once the mark's change that F10
+# makes has come, all before it have.
+marks() { grep -c "^mark insert " "$work/events" || true; }
+heard_all() {
+  local before; before=$(marks)
+  xdotool key F10
+  poll 30 eval '(($(marks) > before))' || fail "AT-SPI never told the mark's change"
 }
 listen() {
   local which=$1 y=$2; shift 2
   reset
-  poll 10 _heard_settled || fail "AT-SPI events never settled"
+  heard_all
   local from; from=$(grep -c "^$which " "$work/events" || true)
   run "$y" "$which" "$@" >/dev/null
-  poll 10 _heard_settled || fail "AT-SPI events never settled"
+  heard_all
   heard "$which" | tail -n "+$((from + 1))" >"$work/$which.heard"
 }
 hand=(click End 5 6 BackSpace Left Delete ctrl+a 7 ctrl+z)

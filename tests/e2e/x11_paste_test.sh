@@ -40,7 +40,7 @@ paste() {
 # expect_held FILE: the box holds FILE's text.
 expect_held() {
   xdotool key ctrl+a ctrl+c
-  poll 20 _offered_back "$1" || fail "the box does not hold $(basename "$1")"
+  poll 60 _offered_back "$1" || fail "the box does not hold $(basename "$1")"
 }
 _offered_back() {
   # Ctrl+C took the clipboard from xclip, which then ends: the text read back

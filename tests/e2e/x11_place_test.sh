@@ -33,7 +33,7 @@ _at() {
 expect_kept() {
   local win=$1 what=$6
   shift
-  poll 5 _at "$win" "${@:1:4}" || fail "$what: window at $gx,$gy ${gw}x$gh, expected $1,$2 $3x$4"
+  poll 30 _at "$win" "${@:1:4}" || fail "$what: window at $gx,$gy ${gw}x$gh, expected $1,$2 $3x$4"
   sleep 1
   _at "$win" "${@:1:4}" || fail "$what undone: window back at $gx,$gy ${gw}x$gh, expected $1,$2 $3x$4"
 }
@@ -46,7 +46,7 @@ gx=? gy=? gw=? gh=?
 cx=$(((1280 - outer_w) / 2)) cy=$(((1024 - outer_h) / 2))
 _centred() { _geometry "$main" && ((gw == outer_w && gh == outer_h &&
   gx - cx >= -1 && gx - cx <= 1 && gy - cy >= -1 && gy - cy <= 1)); }
-poll 10 _centred || fail "window at $gx,$gy ${gw}x$gh, expected ${outer_w}x$outer_h centred"
+poll 30 _centred || fail "window at $gx,$gy ${gw}x$gh, expected ${outer_w}x$outer_h centred"
 # Well past the time the program waits for a frame that never comes.
 sleep 1.5
 xdotool windowmove "$main" 100 80

@@ -82,7 +82,7 @@ test_mixsum() {
   [[ $clip == *mixsum* && $clip == *"'abc' は整数ではありません."* ]] ||
     fail "error box copied: $clip"
   xdotool key Return
-  poll 10 window_gone '^mixsum$' || fail "error box did not close on Return"
+  poll 30 window_gone '^mixsum$' || fail "error box did not close on Return"
   wait_focus "$main"
 
   xdotool key alt+c

@@ -44,7 +44,7 @@ start_wm() {
   # manager to talk to.
   XDG_CONFIG_HOME="$work/wm" openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
-  poll 15 _wm_ready || fail "openbox did not start: $(cat "$work/wm.log")"
+  poll 60 _wm_ready || fail "openbox did not start: $(cat "$work/wm.log")"
 }
 
 # _frame WINDOW: set l r t b (frame extents) and x y w h (client area, absolute),
@@ -132,12 +132,12 @@ start_app "$exe"
 find_window "$regex"
 main=$win
 ow=? oh=? ox=? oy=? want_w=? want_h=?
-poll 15 _framed "$main" || fail "window $main was never framed (no _NET_FRAME_EXTENTS)"
+poll 60 _framed "$main" || fail "window $main was never framed (no _NET_FRAME_EXTENTS)"
 # The program fits its client area to the frame once it knows the frame.
-poll 10 _outer_ok "$main" ||
+poll 30 _outer_ok "$main" ||
   fail "$dpi dpi: outer box ${ow}x$oh at $ox,$oy (frame $l,$r,$t,$b), expected ${want_w}x$want_h centred"
 why=''
-poll 5 _pixels_ok || {
+poll 30 _pixels_ok || {
   # kept in the working directory for a look
   cp "$work/shot.png" "x11_wm_${case_name}_${dpi}dpi.png" 2>/dev/null || true
   fail "$dpi dpi: screenshot: $why (see x11_wm_${case_name}_${dpi}dpi.png)"

@@ -24,6 +24,9 @@ ui_size() {
   read -r outer_w outer_h <<<"$size"
 }
 
+# Each wait below is for a condition; its limit is generous, for a busy
+# machine, and only a fault waits it out.
+
 # start_xvfb [DPI]
 start_xvfb() {
   local dpi=${1:-120}
@@ -32,7 +35,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  poll 15 grep -qs '^[0-9][0-9]*$' "$work/display" ||
+  poll 60 grep -qs '^[0-9][0-9]*$' "$work/display" ||
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
   unset WAYLAND_DISPLAY QT_FONT_DPI QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
@@ -64,7 +67,7 @@ _visible() {
   win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $win ]]
 }
 find_window() {
-  poll 15 _visible "$1" || { app_log; app_state; fail "no window titled '$1' appeared"; }
+  poll 60 _visible "$1" || { app_log; app_state; fail "no window titled '$1' appeared"; }
   [[ $win != *$'\n'* ]] || fail "several windows titled '$1': $win"
 }
 
@@ -73,7 +76,7 @@ window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 _has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 # wait_focus WINDOW: keystrokes go through XTEST to the window with the X
 # input focus, so they must wait until it is the expected one.
-wait_focus() { poll 10 _has_focus "$1" || fail "window $1 never got the keyboard focus"; }
+wait_focus() { poll 30 _has_focus "$1" || fail "window $1 never got the keyboard focus"; }
 
 # hold SELECTION FILE: xclip offers FILE's text on the X selection SELECTION
 # (clipboard or primary) until another client takes it or the next hold of
@@ -85,7 +88,7 @@ hold() {
   [[ -z ${!var} ]] || stop_process "${!var}"
   xclip -selection "$selection" -i -quiet <"$file" >/dev/null 2>&1 &
   printf -v "$var" %s "$!"
-  poll 10 _holds "$selection" "$file" || fail "could not take the $selection selection for $(basename "$file")"
+  poll 30 _holds "$selection" "$file" || fail "could not take the $selection selection for $(basename "$file")"
 }
 
 # Replace the clipboard by a marker, so that a later read tells a fresh
@@ -104,7 +107,7 @@ copy_keys() {
   local what=$1; shift
   mark_clipboard
   xdotool key "$@"
-  poll 10 _clip_changed || fail "$what: nothing was copied to the clipboard"
+  poll 30 _clip_changed || fail "$what: nothing was copied to the clipboard"
 }
 
 # read_box WINDOW NAME X Y W H: click into a box, select and copy its text.

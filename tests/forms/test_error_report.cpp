@@ -70,6 +70,7 @@ private slots:
         // handler; the box opens once the press is over.
         bool held = false;
         bool openedWhileHeld = false;
+        int opened = 0;
         const auto seen = WithModalBoxes(
             [&] {
                 held = true;
@@ -77,10 +78,16 @@ private slots:
                 QTest::qWait(100);
                 held = false;
                 QTest::mouseRelease(form.Push, Qt::LeftButton);
+                // The box opens after the release, some time later on a busy
+                // machine: waited for, then no second one.
+                QTRY_COMPARE(opened, 1);
                 QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && !form.Push->isDown());
                 QTest::qWait(100);
             },
-            [&](QMessageBox*) { openedWhileHeld = held; });
+            [&](QMessageBox*) {
+                ++opened;
+                openedWhileHeld = held;
+            });
         CHECK_ERROR_BOX(seen, "exit failed.");
         QVERIFY(!openedWhileHeld);
         QVERIFY(!form.Push->isDown());
@@ -138,15 +145,19 @@ private slots:
     {
         Fixture form;
         QVERIFY(ShowActive(&form));
-        const auto seen = WithModalBoxes([&] {
-            {
-                DeferErrorReports deferred;
-                ReportError(EConvertError("first"), &form);
-                ReportError(EConvertError("second"), &form);
-            }
-            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-            QTest::qWait(200);
-        });
+        int opened = 0;
+        const auto seen = WithModalBoxes(
+            [&] {
+                {
+                    DeferErrorReports deferred;
+                    ReportError(EConvertError("first"), &form);
+                    ReportError(EConvertError("second"), &form);
+                }
+                QTRY_COMPARE(opened, 2);
+                QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+                QTest::qWait(200);
+            },
+            [&](QMessageBox*) { ++opened; });
         QCOMPARE(int(seen.size()), 2);
         QCOMPARE(seen[0].text, QStringLiteral("first."));
         QCOMPARE(seen[1].text, QStringLiteral("second."));
@@ -268,6 +279,7 @@ private slots:
         const QPoint onSecond = second->mapTo(&form, second->rect().center());
         bool held = false;
         bool openedWhileHeld = false;
+        int opened = 0;
         const auto seen = WithModalBoxes(
             [&] {
                 held = true;
@@ -275,10 +287,14 @@ private slots:
                 QTest::qWait(200);
                 held = false;
                 QTest::mouseRelease(window, Qt::LeftButton, {}, onSecond);
+                QTRY_COMPARE(opened, 1);
                 QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
                 QTest::qWait(100);
             },
-            [&](QMessageBox*) { openedWhileHeld = held; });
+            [&](QMessageBox*) {
+                ++opened;
+                openedWhileHeld = held;
+            });
         CHECK_ERROR_BOX(seen, "exit failed.");
         QVERIFY(!openedWhileHeld);
     }

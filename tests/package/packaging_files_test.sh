@@ -4,13 +4,14 @@
 # and the checked-in PNG icons are what render.sh makes of the SVGs. The
 # metainfo and the manual pages are read as the build made them (MADE-DIR,
 # the build folder's packaging/).
-# Usage: packaging_files_test.sh PACKAGING-DIR MADE-DIR
+# Usage: packaging_files_test.sh PACKAGING-DIR MADE-DIR ICON-DIFF
+# (ICON-DIFF: the icon_diff tool beside this script, built)
 set -euo pipefail
-[[ $# == 2 ]] || { echo "usage: $0 PACKAGING-DIR MADE-DIR" >&2; exit 2; }
-dir=$1 made=$2
-for tool in desktop-file-validate appstreamcli rsvg-convert man python3; do
+[[ $# == 3 ]] || { echo "usage: $0 PACKAGING-DIR MADE-DIR ICON-DIFF" >&2; exit 2; }
+dir=$1 made=$2 icon_diff=$3
+for tool in desktop-file-validate appstreamcli rsvg-convert man; do
   command -v "$tool" >/dev/null ||
-    { echo "FAIL: $tool not found (desktop-file-utils appstream librsvg2-bin man-db python3)" >&2; exit 1; }
+    { echo "FAIL: $tool not found (desktop-file-utils appstream librsvg2-bin man-db)" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -62,15 +63,25 @@ done
 # The PNGs are checked in; changing an SVG without running render.sh again
 # leaves them behind. A small tolerance keeps other librsvg versions happy.
 bash "$dir/icons/render.sh" "$work/icons"
-shot=$(dirname "$0")/../support/shot.py
+pairs=() pngs=()
 for prog in mixsum mixprod; do
   for size in "${sizes[@]}"; do
-    png=$dir/icons/$size/$prog.png
-    [[ $(python3 "$shot" size "$png" 2>&1) == "${size}x$size" ]] ||
-      { fail "$png is not ${size}x$size"; continue; }
-    diff=$(python3 "$shot" differ "$png" "$work/icons/$size/$prog.png" 2>&1) || true
-    [[ $diff == 0 ]] || fail "$png differs from its SVG in $diff pixels: run packaging/icons/render.sh"
+    pngs+=("$size $dir/icons/$size/$prog.png")
+    pairs+=("$dir/icons/$size/$prog.png" "$work/icons/$size/$prog.png")
   done
+done
+# Each pair: the checked-in PNG's size and the pixels it differs in.
+results=$("$icon_diff" "${pairs[@]}") || { fail "icon_diff could not compare the icons"; exit 1; }
+mapfile -t results <<<"$results"
+((${#results[@]} == ${#pngs[@]})) || { fail "icon_diff answered ${#results[@]} pairs of ${#pngs[@]}"; exit 1; }
+for i in "${!pngs[@]}"; do
+  read -r size png <<<"${pngs[i]}"
+  read -r got diff <<<"${results[i]}"
+  if [[ $got != "${size}x$size" ]]; then
+    fail "$png is $got, not ${size}x$size"
+  elif [[ $diff != 0 ]]; then
+    fail "$png differs from its SVG in $diff pixels: run packaging/icons/render.sh"
+  fi
 done
 
 ((failures == 0)) || exit 1

@@ -7,13 +7,14 @@
 # programs in the user's programs folder and Start menu and the installer in
 # the list of installed programs; then the program's version, and in each
 # window a calculation typed and its answer read back through the clipboard,
-# a bad box and its message box, Alt+C. A newer installer replaces it, an
+# a bad box and its message box, Alt+C; taskkill and the session's end, each
+# with and without a message box open. A newer installer replaces it, an
 # older one refuses with its message; the uninstall leaves nothing. Then the
 # same installer for all users (ALLUSERS=1), under Program Files, and its
 # uninstall. Run inside session.sh (WINEPREFIX and DISPLAY set).
 #   installed_test.sh INSTALLER.msi TOOLS_DIR BUILD_DIR [SCREENSHOT_DIR]
-# TOOLS_DIR holds the test's own Windows tools: msiquery.exe, uia_probe.exe
-# and the stand-in uiautomationcore.dll.
+# TOOLS_DIR holds the test's own Windows tools: msiquery.exe, uia_probe.exe,
+# endsession_probe.exe and the stand-in uiautomationcore.dll.
 set -euo pipefail
 msi=$1
 tools=$2
@@ -267,6 +268,50 @@ drive mixsum '^QuorbelVantrelVer' Button1 "edtIntF=1 edtBunsiF=2 edtBunboF=3 edt
   "edtIntA=1 edtBunsiA=11 edtBunboA=12"
 drive mixprod '^Vantrel For ' Button1 "edtIntF=1 edtBunsiF=1 edtBunboF=2 edtIntB=2 edtBunsiB=1 edtBunboB=3" \
   "edtIntA=3 edtBunsiA=1 edtBunboA=2"
+
+# What ends a program from outside, as Windows sends it: taskkill without /F
+# posts WM_CLOSE to each of its top-level windows; log-off and shutdown ask
+# each whether the session may end (WM_QUERYENDSESSION) and then tell each it
+# ends (WM_ENDSESSION), as endsession_probe does. Each, with the form alone
+# and with a message box open over it, ends the program with status 0; at
+# the session's end every window agrees to it. (Windows ends the process
+# itself after WM_ENDSESSION; here the program has to go by itself.)
+#   ended_from_outside PROGRAM TITLE taskkill|endsession [box]
+ended_from_outside() {
+  local program=$1 title=$2 how=$3 box=${4:-} window answers status=0
+  mapfile -t stops < <(tab_order "$program")
+  at=0
+  wine "$installed_windows\\$program.exe" >"$work/$program-$how.log" 2>&1 </dev/null &
+  app_pid=$!
+  poll 30 bash -c "(( \$(xdotool search --onlyvisible --name '$title' 2>/dev/null | wc -l) == 1 ))" ||
+    fail "$program showed no window in 30 s"
+  window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
+  poll 30 bash -c "[[ \$(xdotool getwindowfocus 2>/dev/null) == $window ]]" || xdotool windowfocus "$window"
+  if [[ -n $box ]]; then
+    enter edtIntF abc
+    go Button1
+    key space
+    poll 30 bash -c "(( \$(xdotool search --onlyvisible --name '^$program\$' 2>/dev/null | wc -l) == 1 ))" ||
+      fail "$program: no message box for abc"
+  fi
+  case $how in
+    taskkill) wine taskkill /im "$program.exe" </dev/null >>"$work/wine.log" 2>&1 || fail "$program: taskkill failed" ;;
+    endsession)
+      answers=$(wine "$tools/endsession_probe.exe" "$(xdotool getwindowname "$window")" </dev/null 2>>"$work/wine.log" | tr -d '\r') ||
+        fail "$program${box:+ with its message box}: the session's end was refused: $answers"
+      ;;
+  esac
+  poll 30 bash -c "! kill -0 $app_pid 2>/dev/null || [[ \$(ps -o stat= -p $app_pid) == Z* ]]" ||
+    fail "$program${box:+ with its message box} still ran 30 s after $how"
+  wait "$app_pid" || status=$?
+  app_pid=''
+  ((status == 0)) || fail "$program${box:+ with its message box} ended with status $status after $how"
+  echo "ok: $program${box:+ with its message box} ended with status 0 by $how"
+}
+for how in taskkill endsession; do
+  ended_from_outside mixsum '^QuorbelVantrelVer' "$how"
+  ended_from_outside mixprod '^Vantrel For ' "$how" box
+done
 
 # The sounds, in order: mixsum's answer the default sound (type 0), each
 # error box the stop sound (MB_ICONHAND, 0x10) as it opened; mixprod's answer
