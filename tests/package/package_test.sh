@@ -106,12 +106,17 @@ for prog in "${programs[@]}"; do
 done
 
 # debian/tests, as the archive's CI runs it, on this machine (the null
-# runner), on the packages just built.
+# runner), on the packages just built. Its one test is a smoke test, marked
+# superficial, whose pass autopkgtest counts as neutral: exit status 8, as
+# for no tests at all; so the summary must show it passed.
 echo "package: autopkgtest"
+status=0
 (cd "$pkgwork" && autopkgtest --no-built-binaries ./mixsum_*.deb ./mixprod_*.deb "$tree" -- null) \
-  >"$work/autopkgtest.log" 2>&1 ||
-  { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
-grep -E '^smoke +PASS' "$work/autopkgtest.log" || { cat "$work/autopkgtest.log" >&2; fail "autopkgtest: no smoke PASS"; }
+  >"$work/autopkgtest.log" 2>&1 || status=$?
+summary=$(sed -n '/@@@@ summary$/,$p' "$work/autopkgtest.log" | grep -E '^[a-z0-9-]+ +[A-Z]+' || true)
+[[ ($status == 0 || $status == 8) && $summary =~ ^smoke\ +PASS && $(wc -l <<<"$summary") == 1 ]] ||
+  { cat "$work/autopkgtest.log" >&2; fail "autopkgtest: exit status $status, summary: $summary"; }
+echo "package: autopkgtest: $summary"
 
 echo "package: apt-get purge"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${programs[@]}" >"$work/apt.log" 2>&1 ||
