@@ -130,7 +130,10 @@ echo "fresh-root: ./dev ${args[*]} from $(git -C "$repo" rev-parse --short HEAD)
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$SECONDS
 status=0
-in_root "${args[@]}" || status=$?
+# In the background, so that a TERM (CI cancelled) is taken at once: the
+# cleanup then ends the namespace and everything in it.
+in_root "${args[@]}" &
+wait "$!" || status=$?
 elapsed=$((SECONDS - start))
 echo "fresh-root: ./dev ${args[*]} exited $status after $(minutes "$elapsed")," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)," \
