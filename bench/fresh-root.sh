@@ -3,9 +3,8 @@
 # Set-up time on a fresh Debian 12 or 13: a minimal root made with
 # debootstrap, a fresh clone of this repository's HEAD where a newcomer would
 # put it (in root's home, which Debian makes 0700), then one ./dev command
-# timed in a chroot, as root, in its own process and mount namespaces (so
-# that its Orca, its X servers and whatever it leaves running end with it,
-# and two roots on one machine do not see each other's processes).
+# timed in a chroot, as root; whatever it leaves running in the root ends
+# with the script, and its mounts go.
 #   sudo bench/fresh-root.sh [DEV ARGUMENTS...]     (default: test; ci: .ci/run)
 # Needs root, debootstrap and a Debian mirror (MIRROR, default deb.debian.org).
 # RELEASE=bookworm (Debian 12, the default) or trixie (Debian 13).
@@ -42,8 +41,8 @@ root=$(mktemp -d /var/tmp/fresh-root.XXXXXX)
 mounted=()
 cleanup() {
   local i p left
-  # Whatever still runs in the root (the namespace's processes end with it;
-  # this is for the chroot calls outside it).
+  # Whatever still runs in the root: a step the command left in the
+  # background, or all of it when the script was stopped.
   for p in /proc/[0-9]*; do
     [[ $(readlink "$p/root" 2>/dev/null) == "$root" ]] && kill -KILL "${p#/proc/}" 2>/dev/null
   done
@@ -108,13 +107,12 @@ git clone -q --no-hardlinks "$repo" "$root$clone"
 echo "fresh-root: cloned into $clone (root's home: $(stat -c %A "$root/root"))"
 
 # in_root COMMAND...: runs a ./dev command in the clone, in the chroot, as root,
-# with a clean environment, in process and mount namespaces of its own with
-# their own /proc: when the command ends, everything it started ends too.
+# with a clean environment.
 # "ci" runs what CI runs (.ci/run).
 in_root() {
-  unshare --pid --mount --fork --kill-child chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'mount -t proc proc /proc && cd "$1" && shift && if [[ $* == ci ]]; then bash .ci/run; else ./dev "$@"; fi' dev "$clone" "$@"
+    bash -c 'cd "$1" && shift && if [[ $* == ci ]]; then bash .ci/run; else ./dev "$@"; fi' dev "$clone" "$@"
 }
 minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 
@@ -131,7 +129,7 @@ echo "fresh-root: ./dev ${args[*]} from $(git -C "$repo" rev-parse --short HEAD)
 start=$SECONDS
 status=0
 # In the background, so that a TERM (CI cancelled) is taken at once: the
-# cleanup then ends the namespace and everything in it.
+# cleanup then kills what runs in the root.
 in_root "${args[@]}" &
 wait "$!" || status=$?
 elapsed=$((SECONDS - start))
