@@ -1,17 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian packages from a clean copy of the source tree, checks
-# them with lintian, installs them on this machine, starts each installed
-# program on its own Xvfb and closes it with Alt+C, then removes them again.
+# them with lintian at its pedantic level, installs them on this machine,
+# starts each installed program on its own Xvfb and closes it with Alt+C,
+# runs the packages' autopkgtest with autopkgtest's own runner, then removes
+# them again.
 # Needs root (it installs packages); ./dev test runs it when it is root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../e2e/x11lib.sh
 source "$here/../e2e/x11lib.sh"   # fail, poll, start_xvfb, start_app, ...
 ((EUID == 0)) || fail "must run as root: it installs and removes packages"
-for tool in dpkg-buildpackage lintian apt-get readelf git; do
+for tool in dpkg-buildpackage lintian apt-get readelf git autopkgtest; do
   command -v "$tool" >/dev/null ||
-    fail "$tool not found (packages: dpkg-dev debhelper lintian apt binutils git)"
+    fail "$tool not found (packages: dpkg-dev debhelper lintian apt binutils git autopkgtest)"
 done
 src=$(git -C "$here" rev-parse --show-toplevel)
 programs=(mixsum mixprod)
@@ -41,18 +43,24 @@ git -C "$src" ls-files -z --cached --others --exclude-standard |
   (cd "$src" && while IFS= read -r -d '' f; do [[ -e $f ]] && printf '%s\0' "$f"; done) |
   tar -C "$src" --null -T - -cf - | tar -C "$tree" -xf -
 
-echo "package: dpkg-buildpackage -us -uc -b"
+# The source package too, so that lintian checks it (its control file, its
+# tests, its copyright).
+echo "package: dpkg-buildpackage -us -uc"
 if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc)" \
-      dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1; then
+      dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1; then
   tail -40 "$work/build.log" >&2
   fail "dpkg-buildpackage failed"
 fi
 changes=$(echo "$pkgwork"/mixcalc_*.changes)
 [[ -f $changes ]] || fail "no .changes file was made"
 
-echo "package: lintian"
-lintian --fail-on error,warning "$changes" >"$work/lintian.log" 2>&1 ||
-  { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
+# The release's own lintian, pedantic tags included. The Standards-Version is
+# Debian 13's: Debian 12's lintian knows only its own policy and says so,
+# which is no fault of the package.
+echo "package: lintian --pedantic ($(lintian --print-version))"
+lintian --pedantic --fail-on error,warning,pedantic --suppress-tags newer-standards-version \
+  "$changes" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian reports errors, warnings or pedantic tags"; }
 
 for prog in "${programs[@]}"; do
   contents=$(dpkg-deb --contents "$pkgwork/${prog}_"*.deb)
@@ -103,6 +111,19 @@ for prog in "${programs[@]}"; do
   echo "package: $exe: no run path, stripped, window mapped, Alt+C exit status 0"
 done
 
+# debian/tests, as the archive's CI runs it, on this machine (the null
+# runner), on the packages just built. Its one test is a smoke test, marked
+# superficial, whose pass autopkgtest counts as neutral: exit status 8, as
+# for no tests at all; so the summary must show it passed.
+echo "package: autopkgtest"
+status=0
+(cd "$pkgwork" && autopkgtest --no-built-binaries ./mixsum_*.deb ./mixprod_*.deb "$tree" -- null) \
+  >"$work/autopkgtest.log" 2>&1 || status=$?
+summary=$(sed -n '/@@@@ summary$/,$p' "$work/autopkgtest.log" | grep -E '^[a-z0-9-]+ +[A-Z]+' || true)
+[[ ($status == 0 || $status == 8) && $summary =~ ^smoke\ +PASS && $(wc -l <<<"$summary") == 1 ]] ||
+  { cat "$work/autopkgtest.log" >&2; fail "autopkgtest: exit status $status, summary: $summary"; }
+echo "package: autopkgtest: $summary"
+
 echo "package: apt-get purge"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${programs[@]}" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get purge failed"; }
@@ -110,4 +131,4 @@ installed=0
 for prog in "${programs[@]}"; do
   [[ ! -e /usr/bin/$prog ]] || fail "/usr/bin/$prog is still there after purge"
 done
-echo "package: built, lintian-clean, installed, started, closed and removed"
+echo "package: built, lintian-clean, installed, started, closed, autopkgtest passed, removed"
