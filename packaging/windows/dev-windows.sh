@@ -10,9 +10,10 @@
 # tools the end-to-end test drives it with, and the stand-in font it ships.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev perl googletest icoutils zip wixl
   wine wine64 xvfb xdotool xclip x11-utils procps python3 python3-xlib fonts-vlgothic)
-# Signing (osslsigncode, with a key given), and the downloads test's own
-# certificate (openssl) and readers of the zip and installer (unzip, msitools).
-windows_packages+=(osslsigncode openssl unzip msitools)
+# Signing (osslsigncode; a key in a token through OpenSSL's PKCS#11 engine),
+# and the downloads test's own certificate (openssl), token (softhsm2) and
+# readers of the zip and installer (unzip, msitools).
+windows_packages+=(osslsigncode libengine-pkcs11-openssl openssl softhsm2 unzip msitools)
 
 # An earlier version of this command added this apt source entry, which apt
 # refuses beside a deb822 entry for the same archive with Signed-By: then

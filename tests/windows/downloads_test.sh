@@ -16,7 +16,8 @@
 # - signed with a throwaway certificate made here: every program and library
 #   in the zip and in the installer, and the installer, verified against that
 #   certificate; the password on no command line and in no output; the same
-#   bytes when signed again; unsigned without a key.
+#   bytes when signed again, and when the same key signs from a token through
+#   PKCS#11; unsigned without a key.
 # Run inside session.sh (package.sh writes the installer's texts under Wine).
 #   downloads_test.sh BUILD_DIR TOOLS_DIR
 # TOOLS_DIR holds msiquery.exe.
@@ -25,8 +26,9 @@ build=$1
 msiquery=$2/msiquery.exe
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/testlib.sh"
 trap cleanup EXIT
-for tool in wine winepath unzip zipinfo msiinfo msiextract osslsigncode openssl sha256sum dpkg-parsechangelog; do
-  command -v "$tool" >/dev/null || fail "$tool not found (packages: wine unzip msitools osslsigncode openssl dpkg-dev)"
+for tool in wine winepath unzip zipinfo msiinfo msiextract osslsigncode openssl softhsm2-util sha256sum dpkg-parsechangelog; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool not found (packages: wine unzip msitools osslsigncode openssl softhsm2 libengine-pkcs11-openssl dpkg-dev)"
 done
 [[ -n ${WINEPREFIX:-} ]] || fail "run inside tests/windows/session.sh"
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -207,3 +209,25 @@ done
 ! "$real" verify -CAfile "$certs/cert.pem" -in "$work/unzipped/$name/mixsum.exe" >/dev/null 2>&1 ||
   fail "the zip made without a key holds a signed mixsum.exe"
 echo "ok: every program, library and the installer signed and verified; the same bytes signed again"
+
+# The same key held in a token, as a maintainer's hardware one holds it
+# (SoftHSM standing in), used through PKCS#11 with its PIN in a file: the
+# same signatures, so the same bytes.
+export SOFTHSM2_CONF=$certs/softhsm2.conf
+mkdir "$certs/tokens"
+printf 'directories.tokendir = %s\nobjectstore.backend = file\n' "$certs/tokens" >"$SOFTHSM2_CONF"
+pin=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+printf '%s\n' "$pin" >"$certs/pin"
+softhsm2-util --init-token --free --label mixcalc-test --pin "$pin" --so-pin "$pin" >/dev/null
+openssl pkcs8 -topk8 -nocrypt -in "$certs/key.pem" -out "$certs/key8.pem"
+softhsm2-util --import "$certs/key8.pem" --token mixcalc-test --label signer --id 01 --pin "$pin" >/dev/null
+: >"$work/osslsigncode.lines"
+pack "$work/token" 022 PATH="$work/bin:$PATH" MIXCALC_SIGN_PKCS11_MODULE=/usr/lib/softhsm/libsofthsm2.so \
+  MIXCALC_SIGN_KEY='pkcs11:token=mixcalc-test;object=signer;type=private' MIXCALC_SIGN_CERTS="$certs/cert.pem" \
+  MIXCALC_SIGN_PASSWORD_FILE="$certs/pin"
+grep -q -- '-pkcs11module' "$work/osslsigncode.lines" || fail "the token was not used"
+! grep -qw -- "$pin" "$work/osslsigncode.lines" "$work/token.log" || fail "the PIN was on a command line or in the output"
+for file in $made; do
+  cmp "$work/signed/$file" "$work/token/$file" || fail "$file signed through PKCS#11 differs from $file signed with the PKCS#12 file"
+done
+echo "ok: signed through PKCS#11 as with the PKCS#12 file"
