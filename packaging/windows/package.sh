@@ -42,7 +42,8 @@ version=${MIXCALC_VERSION:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$buil
 [[ $version =~ ^(0|[1-9][0-9]{0,2})\.(0|[1-9][0-9]{0,2})\.(0|[1-9][0-9]{0,4})$ ]] &&
   ((BASH_REMATCH[1] <= 255 && BASH_REMATCH[2] <= 255 && BASH_REMATCH[3] <= 65535)) ||
   die "the version '$version' is not MAJOR.MINOR.BUILD within 255.255.65535"
-qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6/*$|\1|p' "$build/CMakeCache.txt")
+qt=${qt:-${MIXCALC_WINDOWS_QT:-}}
 [[ -f $qt/mixcalc-source/files.tsv ]] ||
   die "the Qt in '$qt' keeps no record of its source: build it with this tree's build-qt.sh"
 

@@ -33,7 +33,8 @@ done
 [[ -n ${WINEPREFIX:-} ]] || fail "run inside tests/windows/session.sh"
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6/*$|\1|p' "$build/CMakeCache.txt")
+qt=${qt:-${MIXCALC_WINDOWS_QT:-}}
 record=$qt/mixcalc-source/files.tsv
 [[ -f $record ]] || fail "the Qt in '$qt' keeps no record of its source"
 name=mixcalc-$version-windows-x64
