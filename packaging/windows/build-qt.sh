@@ -32,7 +32,10 @@ options=(-release -shared -opensource -confirm-license
   -qt-freetype -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion
   # Debian's multiarch layout: the host Qt's CMake files are not in /usr/lib.
   -- -G Ninja -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
-key=$( (echo "$version" "${options[@]}"; cat "$here/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
+# Beside Qt, the prefix keeps the source it was built from and a record of it
+# (record below), which the downloads offer and name.
+kept=mixcalc-source/files.tsv
+key=$( (echo "$version" "${options[@]}" "$kept"; cat "$here/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw64-$key
 if [[ -f $prefix/.complete ]]; then
   echo "$prefix"
@@ -104,6 +107,21 @@ signed_by() {
   ' "${files[@]}" | head -n 1
 }
 
+# record: what this Qt is made of and with, for the downloads' notices:
+# the Debian source files as fetched (name, size, SHA-256, SHA-1, by which
+# Debian's snapshot archive serves them for good) and the tools' versions.
+record() {
+  local tab=$'\t' file
+  echo "package${tab}qt6-base${tab}$version"
+  for file in qt6-base_*; do
+    [[ -f $file ]] || continue
+    echo "file${tab}$file${tab}$(stat -c %s "$file")${tab}$(sha256sum <"$file" | cut -d' ' -f1)${tab}$(sha1sum <"$file" | cut -d' ' -f1)"
+  done
+  for file in g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qt6-base-dev-tools cmake; do
+    echo "tool${tab}$file${tab}$(dpkg-query -W -f='${Version}' "$file")"
+  done
+}
+
 work=$cache/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
@@ -113,6 +131,12 @@ echo "build-qt: building Qt $upstream for Windows into $prefix (log: $log)" >&2
   cd "$work"
   fetch_source "$work/apt" >"$log" 2>&1
   src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  mkdir source
+  cp qt6-base_* source/
+  (cd source && record) >source/files.tsv
+  # Qt's resources carry their files' times: those of Qt's own release.
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
+  export SOURCE_DATE_EPOCH
   mkdir build
   cd build
   "../$src/configure" -prefix "$prefix" "${options[@]}" \
@@ -120,6 +144,7 @@ echo "build-qt: building Qt $upstream for Windows into $prefix (log: $log)" >&2
   cmake --build . -j "$(nproc)" >>"$log" 2>&1
   cmake --install . >>"$log" 2>&1
 ) || { tail -n 60 "$log" >&2; echo "build-qt: failed; the whole log is $log" >&2; exit 1; }
+mv "$work/source" "$prefix/${kept%/*}"
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"

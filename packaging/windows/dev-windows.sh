@@ -12,6 +12,10 @@
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev perl googletest icoutils zip wixl
   wine wine64 xvfb xdotool xclip x11-utils procps python3 python3-xlib fonts-vlgothic
   msitools python3-yaml)
+# Signing (osslsigncode; a key in a token through OpenSSL's PKCS#11 engine),
+# and the downloads test's own certificate (openssl), token (softhsm2) and
+# reader of the zip (unzip).
+windows_packages+=(osslsigncode libengine-pkcs11-openssl openssl softhsm2 unzip)
 
 # An earlier version of this command added this apt source entry, which apt
 # refuses beside a deb822 entry for the same archive with Signed-By: then

@@ -13,3 +13,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The same bytes wherever and whenever it is built: the build's folders leave
+# no trace in the code (file names in messages and debug information are
+# relative to them; the last map that matches wins, so the build folder
+# inside the source folder is named as such), and the linker writes no time
+# into the PE headers (package.sh's strip writes SOURCE_DATE_EPOCH there).
+foreach(lang C CXX)
+  string(APPEND CMAKE_${lang}_FLAGS_INIT
+    " -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=src/ -ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/")
+endforeach()
+foreach(kind EXE SHARED MODULE)
+  string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
+endforeach()

@@ -15,6 +15,8 @@
 //   @number  TABLE  KEY  COLUMN  NUMBER   a number there
 //   @summary  PID  TEXT          a text property of the summary
 //   @summary  PID  #NUMBER       a number property of the summary
+//   @summary  PID  @SECONDS      a time property of the summary, in seconds
+//                                since 1970 (UTC)
 // A line that finds no row, or a text code page 932 cannot hold, fails.
 #include <windows.h>
 #include <msi.h>
@@ -149,12 +151,18 @@ int wmain(int argc, wchar_t** argv)
         if (f.size() == 3 && f[0] == "@summary") {
             const UINT pid = UINT(std::stoul(f[1]));
             std::string text;
-            if (!f[2].empty() && f[2][0] == '#')
+            if (!f[2].empty() && f[2][0] == '#') {
                 r = MsiSummaryInfoSetPropertyW(summary, pid, VT_I4, std::stoi(f[2].substr(1)), nullptr, nullptr);
-            else if (!ShiftJis(Wide(f[2]), text))
+            } else if (!f[2].empty() && f[2][0] == '@') {
+                // FILETIME: 100 ns steps since 1601
+                const ULONGLONG ticks = (std::stoull(f[2].substr(1)) + 11644473600ULL) * 10000000ULL;
+                FILETIME time{DWORD(ticks), DWORD(ticks >> 32)};
+                r = MsiSummaryInfoSetPropertyW(summary, pid, VT_FILETIME, 0, &time, nullptr);
+            } else if (!ShiftJis(Wide(f[2]), text)) {
                 return Fail("code page 932 cannot hold: " + line);
-            else
+            } else {
                 r = MsiSummaryInfoSetPropertyA(summary, pid, VT_LPSTR, 0, nullptr, text.c_str());
+            }
         } else if (f.size() == 5 && f[0] == "@number") {
             const int number = std::stoi(f[4]);
             r = SetField(db, Wide(f[1]), Wide(f[2]), Wide(f[3]),

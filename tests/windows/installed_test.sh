@@ -8,8 +8,10 @@
 # the list of installed programs; then the program's version, and in each
 # window a calculation typed and its answer read back through the clipboard,
 # a bad box and its message box, Alt+C; taskkill and the session's end, each
-# with and without a message box open. A newer installer replaces it, an
-# older one refuses with its message; the uninstall leaves nothing. Then the
+# with and without a message box open. Another build of the same version
+# adds no second entry, and replaces it when asked to reinstall; a newer
+# installer replaces it, an older one refuses with its message; the
+# uninstall leaves nothing. Then the
 # same installer for all users (ALLUSERS=1), under Program Files, and its
 # uninstall. Run inside session.sh (WINEPREFIX and DISPLAY set).
 #   installed_test.sh INSTALLER.msi TOOLS_DIR BUILD_DIR [SCREENSHOT_DIR]
@@ -361,6 +363,30 @@ running "$app_pid" && fail "mixsum still ran 10 s after Alt+C"
 app_pid=''
 restore_uia
 echo "ok: the answer announced through UI Automation's notification event"
+
+# Another build of the installed version (packaged a day later: other times,
+# another package code, the same product code): never a second entry, nor its
+# files beside the installed ones. Windows Installer refuses it (1638: another
+# version of this product is installed); Wine's installs the installed
+# build's own files again. Asked for as a reinstall, it replaces them.
+pe_stamp() { "$python" -c 'import struct, sys
+data = open(sys.argv[1], "rb").read()
+print(struct.unpack_from("<I", data, struct.unpack_from("<I", data, 0x3C)[0] + 8)[0])' "$1"; }
+built=$(query "$msi" --summary | sed -n $'s/^12\t@//p')
+[[ $(pe_stamp "$user_folder/mixsum.exe") == "$built" ]] || fail "the installed mixsum.exe is not the installer's (time $built)"
+SOURCE_DATE_EPOCH=$((built + 86400)) bash "$sources/packaging/windows/package.sh" "$build" "$work/rebuilt" >>"$work/wine.log" 2>&1 ||
+  fail "no second build of $msi_version"
+rebuilt=$work/rebuilt/$(basename "$msi")
+said=$(wine "$msiquery" "$(winepath -w "$rebuilt")" --install </dev/null 2>>"$work/wine.log" | tr -d '\r')
+status=$(sed -n 's/^status //p' <<<"$said")
+[[ $status == 0 || $status == 1638 ]] || fail "another build of $msi_version: $said"
+listed "$msi_version" || fail "another build of $msi_version made the list hold: $(listing)"
+[[ $(pe_stamp "$user_folder/mixsum.exe") == "$built" ]] || fail "another build of $msi_version replaced the installed files without being asked"
+msiexec /i "$(winepath -w "$rebuilt")" REINSTALL=ALL REINSTALLMODE=vamus ||
+  { tail -n 30 "$work/msiexec.log" >&2; fail "the reinstall of another build failed"; }
+[[ $(pe_stamp "$user_folder/mixsum.exe") == $((built + 86400)) ]] || fail "the reinstall did not replace the installed build"
+listed "$msi_version" || fail "after the reinstall, the list holds: $(listing)"
+echo "ok: another build of $msi_version refused or reinstalled in place, one entry (status $status)"
 
 # A newer installer replaces the installed version; an older one then
 # refuses, with its message.

@@ -2,7 +2,8 @@
 // Reads an installer through Windows Installer's own API, as Windows reads
 // it, for the installer test: the texts come out in UTF-8, whatever code page
 // they are stored in.
-//   msiquery.exe INSTALLER.msi --summary   each property: ID, tab, value
+//   msiquery.exe INSTALLER.msi --summary   each property: ID, tab, value (a
+//                                          time as @ and seconds since 1970)
 //   msiquery.exe INSTALLER.msi "SELECT …"  each row: its fields, tab-separated
 //   msiquery.exe INSTALLER.msi --install   installs it, printing each message
 //                                          that a user would be shown, and
@@ -44,6 +45,9 @@ int Summary(MSIHANDLE db)
             std::printf("\n");
         } else if (type == VT_I2 || type == VT_I4) {
             std::printf("%u\t%d\n", pid, number);
+        } else if (type == VT_FILETIME) {
+            const ULONGLONG ticks = (ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+            std::printf("%u\t@%llu\n", pid, ticks / 10000000ULL - 11644473600ULL);
         }
     }
     MsiCloseHandle(summary);
