@@ -29,6 +29,7 @@ for tool in wine winepath xdotool xclip wrestool; do
 done
 [[ -n ${WINEPREFIX:-} && -n ${DISPLAY:-} ]] || fail "run inside tests/windows/session.sh"
 [[ -f $msi ]] || fail "no installer at $msi (package.sh makes it)"
+[[ -n ${MIXCALC_QT_VERSION:-} ]] || fail "MIXCALC_QT_VERSION does not name the Windows Qt's version"
 [[ -z $shots ]] || mkdir -p "$shots"
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 msi_version=$(basename "$msi" | sed -n 's/^mixcalc-\([0-9]*\.[0-9]*\.[0-9]*\)-windows-x64\.msi$/\1/p')
@@ -354,9 +355,20 @@ element=$(wine "$tools/uia_probe.exe" "$(xdotool getwindowname "$window")" </dev
 xdotool type --delay 60 1
 key shift+Tab space
 poll 10 grep -qs '^notification' "$work/uia.log" || fail "no notification reached UI Automation"
-notification=$(head -n 1 "$work/uia.log")
-[[ $notification == "notification $element 2 1 答え 1 mixcalc.answer" ]] ||
-  fail "UI Automation got '$notification', not the answer on the window $element (kind 2, action completed)"
+# Before Qt 6.8 the program raises it itself, on the window's element, as an
+# action completed (2) that replaces an earlier one (ImportantMostRecent, 1).
+# From 6.8 Qt's own announcement does, on the element with the focus, which
+# stays on the button (a button, 50000, named 計算), of the kind Other (4),
+# each one spoken (All, 2), with no activity.
+if [[ $(printf '%s\n' 6.8 "$MIXCALC_QT_VERSION" | sort -V | head -n 1) == 6.8 ]]; then
+  expected='notification 50000:計算 4 2 答え 1 '
+else
+  expected="notification $element 2 1 答え 1 mixcalc.answer"
+fi
+sleep 1 # a second one would come with the first
+notification=$(cat "$work/uia.log")
+[[ $notification == "$expected" ]] ||
+  fail "UI Automation got '$notification', not the answer once as '$expected' (Qt $MIXCALC_QT_VERSION)"
 key alt+c
 for ((i = 0; i < 200; i++)); do running "$app_pid" || break; sleep 0.05; done
 running "$app_pid" && fail "mixsum still ran 10 s after Alt+C"

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A stand-in for UI Automation's core library (uiautomationcore.dll), which
-// the announcement test has Wine load in place of its own: Wine 8 has no
-// UiaRaiseNotificationEvent, and no client to hear it. It answers what Qt's
-// Windows platform asks of the library and writes each notification raised,
-// with the window of the element it was raised on, to the file that
-// MIXCALC_UIA_LOG names, one line each (UTF-8):
-//   notification HWND KIND PROCESSING TEXT ACTIVITY
+// the announcement test has Wine load in place of its own: Wine has no
+// client to hear a notification (Wine 10 takes it and drops it; Wine 8 has
+// no UiaRaiseNotificationEvent at all). It answers what Qt's Windows
+// platform asks of the library and writes each notification raised, with
+// the element it was raised on, to the file that MIXCALC_UIA_LOG names, one
+// line each (UTF-8):
+//   notification ELEMENT KIND PROCESSING TEXT ACTIVITY
+// ELEMENT is the window's handle (0x...) where the element is a window's, as
+// UiaHostProviderFromHwnd gave it; otherwise the element's control type and
+// name as it answers them itself (50000:計算 for a button named 計算), as a
+// screen reader asks of Qt's own elements.
 #include <windows.h>
 #include <oleauto.h>
 #include <unknwn.h>
@@ -70,6 +75,39 @@ private:
     LONG references_ = 1;
 };
 
+// UI Automation's IRawElementProviderSimple, which MinGW's headers declare
+// only for C: the methods in their order, of which this stand-in calls
+// GetPropertyValue.
+struct ElementProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_ProviderOptions(int* options) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPatternProvider(int pattern, IUnknown** provider) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPropertyValue(int property, VARIANT* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(ElementProvider** host) = 0;
+};
+constexpr IID kIidElementProvider = {0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
+constexpr int kControlTypeProperty = 30003; // UIA_ControlTypePropertyId
+constexpr int kNameProperty = 30005;        // UIA_NamePropertyId
+
+// "TYPE:NAME" of an element that answers for itself; "?" for one that does not.
+std::string Described(IUnknown* object)
+{
+    ElementProvider* element = nullptr;
+    if (!object || FAILED(object->QueryInterface(kIidElementProvider, reinterpret_cast<void**>(&element))) ||
+        !element)
+        return "?";
+    VARIANT type, name;
+    VariantInit(&type);
+    VariantInit(&name);
+    std::string out = "?";
+    if (SUCCEEDED(element->GetPropertyValue(kControlTypeProperty, &type)) && type.vt == VT_I4 &&
+        SUCCEEDED(element->GetPropertyValue(kNameProperty, &name)) && name.vt == VT_BSTR)
+        out = std::to_string(type.lVal) + ":" + Utf8(name.bstrVal, int(SysStringLen(name.bstrVal)));
+    VariantClear(&type);
+    VariantClear(&name);
+    element->Release();
+    return out;
+}
+
 } // namespace
 
 extern "C" {
@@ -115,18 +153,18 @@ __declspec(dllexport) HRESULT WINAPI UiaDisconnectProvider(IUnknown*)
 __declspec(dllexport) HRESULT WINAPI UiaRaiseNotificationEvent(IUnknown* provider, int kind, int processing,
                                                               BSTR text, BSTR activity)
 {
-    // The window of the element, if it is one of this stand-in's; 0 if not.
+    // The window of the element, if it is one of this stand-in's.
     HostProvider* host = nullptr;
     if (provider && SUCCEEDED(provider->QueryInterface(HostProvider::kIid, reinterpret_cast<void**>(&host)))) {
         host->Release();
     } else {
         host = nullptr;
     }
-    char head[96];
-    std::snprintf(head, sizeof head, "notification 0x%llx %d %d ",
-                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host ? host->Window() : nullptr)),
-                  kind, processing);
-    Record(head + Utf8(text, text ? int(SysStringLen(text)) : 0) + " " +
+    char window[32];
+    std::snprintf(window, sizeof window, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host ? host->Window() : nullptr)));
+    Record("notification " + (host ? std::string(window) : Described(provider)) + " " + std::to_string(kind) + " " +
+           std::to_string(processing) + " " + Utf8(text, text ? int(SysStringLen(text)) : 0) + " " +
            Utf8(activity, activity ? int(SysStringLen(activity)) : 0));
     return S_OK;
 }
