@@ -27,6 +27,10 @@ void PrepareFormTest()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Wine hands no QT_* variable on, so the Windows build's tests get the
+    // screen's scale factor under a name of ours (tests/windows/wine.sh).
+    if (qEnvironmentVariableIsSet("MIXCALC_QT_SCALE_FACTOR") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("MIXCALC_QT_SCALE_FACTOR"));
 }
 
 namespace {
